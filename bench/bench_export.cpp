@@ -1,7 +1,8 @@
 // The list of every examinee exported with the answers: as CSV beside the
 // sqlite3 shell writing the same rows (the same join, the same columns) in
 // the same run, and as an Excel workbook with its time and the peak resident
-// memory of a process that does nothing else, beside the database file.
+// memory of a process that does nothing else, beside the database file; and
+// for both, the longest the windows waited for their events meanwhile.
 //
 // Run:  bench_export --benchmark_filter=/100000
 #include "data/record_view.h"
@@ -9,11 +10,13 @@
 #include "scoring/list_export.h"
 #include "support/bench_folder.h"
 #include "support/clinic_data.h"
+#include "support/event_gaps.h"
 #include "support/peak_memory.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -111,17 +114,22 @@ void CsvWithAnswers(benchmark::State& state) {
     state.SetLabel("target x_sqlite3 <= 2");
 }
 
-// The measuring process: the view of every examinee read, then the workbook
-// written; prints the seconds of the write and the peak resident memory.
+// The measuring process: a window, the view of every examinee read, then
+// the workbook written with its progress over the window; prints the seconds
+// of the write and the peak resident memory.
 int exportChild(int argc, char** argv) {
     if (argc < 4) return 2;
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(640, 480);
+    window.show();
     RecordView view(QString::fromLocal8Bit(argv[2]), QStringLiteral("IDE"));
     view.readRows();
     QElapsedTimer clock;
     clock.start();
-    const auto result =
-        list_export::write(view, {true, true}, list_export::Format::Xlsx, QString::fromLocal8Bit(argv[3]));
+    const auto result = list_export::write(view, {true, true}, list_export::Format::Xlsx,
+                                           QString::fromLocal8Bit(argv[3]), &window);
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     if (!result.ok()) return 3;
     std::printf("%.3f %.0f\n", seconds, peakResidentKB());
@@ -157,12 +165,47 @@ void ExcelWithAnswers(benchmark::State& state) {
     state.SetLabel("targets: <= 15 s, x_file <= 3 (peak of the whole exporting process)");
 }
 
+// The export of every examinee with the answers from a shown window, as the
+// preview runs it: the longest wait for window events from the start of the
+// export to the file in place. range(1): 0 CSV, 1 Excel.
+void ExportEventGaps(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const bool excel = state.range(1) == 1;
+    const BenchFolder& folder = BenchFolder::withExaminees(n);
+    QWidget window;
+    window.resize(640, 480);
+    window.show();
+    RecordView view(folder.databasePath(), QStringLiteral("IDE"));
+    view.readRows(); // as the preview holds them
+    const QString target = QDir(folder.path()).filePath(excel ? QStringLiteral("gaps.xlsx") : QStringLiteral("gaps.csv"));
+    pentarix::bench::EventGaps gaps;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(target);
+        state.ResumeTiming();
+        gaps.start();
+        const auto result = list_export::write(view, {true, true},
+                                               excel ? list_export::Format::Xlsx : list_export::Format::Csv, target,
+                                               &window);
+        gaps.stop();
+        const qint64 rows = excel ? xlsxRows(target) : csvLines(target);
+        if (!result.ok() || rows != n + 1) {
+            fail(state, "the file is missing or has the wrong number of rows");
+            break;
+        }
+    }
+    state.counters["longest_event_gap_ms"] = gaps.longestMs();
+    state.counters["p99_event_gap_ms"] = gaps.percentile99Ms();
+    state.SetLabel(excel ? "Excel; target longest_event_gap_ms <= 100" : "CSV; target longest_event_gap_ms <= 100");
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     b->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 }
 
 BENCHMARK(CsvWithAnswers)->Apply(sizes);
 BENCHMARK(ExcelWithAnswers)->Apply(sizes);
+BENCHMARK(ExportEventGaps)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

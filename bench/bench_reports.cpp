@@ -286,6 +286,7 @@ BENCHMARK(ListFirstPreviewPage)
     ->Args({10000, 0})
     ->Args({10000, 1})
     ->Args({100000, 0})
+    ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(ListWholePdf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();

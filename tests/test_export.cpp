@@ -9,6 +9,7 @@
 #include "scoring/export_texts.h"
 #include "scoring/list_export.h"
 #include "support/app_folder.h"
+#include "support/progress_watch.h"
 #include "support/scripted_modal.h"
 #include "support/shots.h"
 #include "testing/item_key.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWidget>
 
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -325,6 +327,88 @@ TEST_P(ExportFailure, IntoAReadOnlyFolderIsToldInPersianAndLeavesNoFile) {
 INSTANTIATE_TEST_SUITE_P(Lists, ExportFailure,
                          ::testing::Values(Case{"csv", list_export::Format::Csv, true, true},
                                            Case{"xlsx", list_export::Format::Xlsx, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A long list: its export shows progress over its window, lets the window
+// events run while the file is written, and a cancel leaves no file (an
+// earlier file of the name stays as it was).
+struct LongCase {
+    const char* name;
+    list_export::Format format;
+    bool cancel;
+    bool earlierFile;
+};
+
+class LongExport : public ::testing::TestWithParam<LongCase> {
+protected:
+    static constexpr int kRows = 20000;
+    // Examinees L00001 .. with complete answer sheets, made by the database.
+    void registerLongList() {
+        QString answers;
+        QString values;
+        for (int item = 1; item <= kItems; ++item) {
+            answers += QStringLiteral(", \"%1\"").arg(item);
+            values += QStringLiteral(", '%1'").arg(item % 5 + 1);
+        }
+        folder.exec(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
+                                   "INSERT INTO IDE (Code, FName, LName, Jens, Sen, \"Group\") "
+                                   "SELECT printf('L%05d', i), 'علی', 'رضایی', 'مرد', '30', 'A' FROM k")
+                        .arg(kRows));
+        folder.exec(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
+                                   "INSERT INTO Answer (Code%2) SELECT printf('L%05d', i)%3 FROM k")
+                        .arg(kRows)
+                        .arg(answers, values));
+    }
+    AppFolder folder;
+    ScriptedModal modal;
+};
+
+TEST_P(LongExport, ShowsProgressAndACancelLeavesNoFile) {
+    const LongCase& c = GetParam();
+    registerLongList();
+    RecordView view(folder.databasePath(), QStringLiteral("IDE"));
+    QWidget owner;
+    owner.resize(400, 300);
+    owner.show();
+    const QString target = folder.filePath(QStringLiteral("long.out"));
+    if (c.earlierFile) {
+        QFile earlier(target);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    bool partialWhileWriting = false;
+    pentarix::test::ProgressWatcher watcher([&](QWidget& window) {
+        partialWhileWriting = QFile::exists(list_export::partialPath(target));
+        if (c.cancel) window.findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+    });
+    watcher.start();
+    const list_export::Result result = list_export::write(view, {true, true}, c.format, target, &owner);
+
+    EXPECT_TRUE(watcher.seenMidway) << "no window events ran while the file was written";
+    EXPECT_TRUE(partialWhileWriting) << "the rows go into the partial file";
+    EXPECT_EQ(pentarix::test::progressWindow(), nullptr);
+    EXPECT_FALSE(QFile::exists(list_export::partialPath(target)));
+    EXPECT_TRUE(modal.messages().isEmpty());
+    if (c.cancel) {
+        EXPECT_EQ(result.failure, list_export::Failure::Cancelled);
+        EXPECT_EQ(QFile::exists(target), c.earlierFile);
+        if (c.earlierFile) {
+            EXPECT_EQ(QFile(target).size(), 7);
+        }
+        return;
+    }
+    ASSERT_TRUE(result.ok());
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count('\n'), kRows + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, LongExport,
+                         ::testing::Values(LongCase{"csv_written_whole", list_export::Format::Csv, false, true},
+                                           LongCase{"csv_cancelled_leaves_no_file", list_export::Format::Csv, true,
+                                                    false},
+                                           LongCase{"xlsx_cancelled_keeps_the_earlier_file",
+                                                    list_export::Format::Xlsx, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExportFileName, IsTheClinicAndTheSolarHijriDay) {

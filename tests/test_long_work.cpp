@@ -8,6 +8,7 @@
 #include "platform/report/printout.h"
 #include "platform/report/report.h"
 #include "support/app_folder.h"
+#include "support/progress_watch.h"
 #include "support/scripted_modal.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +18,16 @@
 #include <QFile>
 #include <QPdfDocument>
 #include <QPrinter>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
-#include <functional>
 #include <memory>
 
 using pentarix::RecordView;
 using pentarix::platform::PartialFile;
 using pentarix::test::AppFolder;
+using pentarix::test::ProgressWatcher;
+using pentarix::test::progressWindow;
 using pentarix::test::ScriptedModal;
 namespace report = pentarix::report;
 
@@ -68,36 +68,6 @@ int pdfPageCount(const QString& path) {
     return pdf.pageCount();
 }
 
-QWidget* progressWindow() {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->objectName() == QLatin1String("LongWorkWindow") && top->isVisible()) return top;
-    }
-    return nullptr;
-}
-
-// Watches the work from zero-timers: each runs only when window events run
-// while the work goes on. Once the bar stands between its ends the work is
-// seen midway; then the watcher does what the case asks.
-class Watcher {
-public:
-    explicit Watcher(std::function<void(QWidget& window)> midway) : midway_(std::move(midway)) {}
-    void start() { QTimer::singleShot(0, qApp, [this] { look(); }); }
-    bool seenMidway = false;
-
-private:
-    void look() {
-        QWidget* window = progressWindow();
-        auto* bar = window ? window->findChild<QProgressBar*>(QStringLiteral("progressBar")) : nullptr;
-        if (bar && bar->value() > 0 && bar->value() < bar->maximum()) {
-            seenMidway = true;
-            midway_(*window);
-            return;
-        }
-        start();
-    }
-    std::function<void(QWidget&)> midway_;
-};
-
 struct LongPdfCase {
     const char* name;
     bool cancel;
@@ -130,7 +100,7 @@ TEST_P(LongPdf, ShowsProgressAndLeavesAWholeFileOrNone) {
     }
     bool partWritten = false;
     bool targetUntouched = false;
-    Watcher watcher([&](QWidget& window) {
+    ProgressWatcher watcher([&](QWidget& window) {
         partWritten = QFile::exists(partial);
         targetUntouched = c.earlierFile ? QFile(target).size() == 7 : !QFile::exists(target);
         if (c.cancel) window.findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
@@ -189,7 +159,7 @@ TEST_P(LongOutput, CancelLeavesNoFile) {
     rep.setRowSource(ide);
     const int pages = rep.printout()->pageCount();
     const QString target = folder.filePath(QStringLiteral("out.pdf"));
-    Watcher watcher([&](QWidget& window) {
+    ProgressWatcher watcher([&](QWidget& window) {
         if (c.cancel) window.findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
     });
     watcher.start();

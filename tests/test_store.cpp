@@ -225,4 +225,44 @@ TEST_F(Store, FilterReadingTheMatchesAloneFindsWhatItFindsAmongAllRows) {
     }
 }
 
+// What a report prints and an export writes: the visible rows frozen as
+// they were, whatever the view, this process or another program does after,
+// and after the view is gone; made without reading the table again.
+TEST_F(Store, ASnapshotKeepsTheVisibleRowsAsTheyWere) {
+    addExaminees(2500); // three chunks of rows
+    auto ide = view(QStringLiteral("IDE"));
+    ide->Filter(QStringLiteral("E='10'"));
+    ide->setField(QStringLiteral("FName"), QStringLiteral("تازه")); // pending, on the first visible row
+    ide->AddNew();
+    ide->setField(QStringLiteral("Code"), QStringLiteral("new1"));
+    ide->setField(QStringLiteral("E"), QStringLiteral("10"));
+    const QStringList shown = viewRows(*ide, ideColumns());
+    ASSERT_GT(shown.size(), 50);
+
+    const Trace trace(ide->store());
+    const pentarix::RowSnapshot frozen = ide->snapshot();
+    EXPECT_EQ(trace.wholeReads(QStringLiteral("IDE")), 0);
+    const auto frozenRows = [&] {
+        QStringList rows;
+        for (int r = 0; r < frozen.count(); ++r) {
+            QStringList values;
+            for (const QString& f : ideColumns()) values << frozen.text(r, frozen.columnIndex(f));
+            rows << values.join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+    EXPECT_EQ(frozenRows(), shown);
+
+    ide->Save();
+    ide->Delete();
+    folder.exec(QStringLiteral("UPDATE IDE SET FName = 'دیگری'"));
+    ide->Refresh();
+    ide->Filter(QString());
+    ASSERT_NE(viewRows(*ide, ideColumns()), shown);
+    ide.reset();
+    EXPECT_EQ(frozenRows(), shown);
+    EXPECT_EQ(frozen.columnIndex(QStringLiteral("fname")), frozen.columnIndex(QStringLiteral("FName")));
+    EXPECT_EQ(frozen.text(0, 99), QString());
+}
+
 } // namespace

@@ -442,6 +442,37 @@ void RecordView::Delete() {
     notifyMoved();
 }
 
+RowSnapshot RecordView::snapshot() const {
+    requireOpen();
+    // Rows read for a filter alone are all the visible rows there are.
+    if (!base_) ensureRows();
+    RowSnapshot frozen;
+    for (const DataStore::Column& column : table_->columns) frozen.columns_ << column.name;
+    frozen.base_ = base_;
+    frozen.visible_ = visible_;
+    frozen.own_.reserve(own_.size());
+    for (const OwnRow& own : own_) frozen.own_.push_back(own.cells);
+    return frozen;
+}
+
+int RowSnapshot::columnIndex(const QString& field) const {
+    for (qsizetype i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].compare(field, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Cell RowSnapshot::cell(int row, int column) const {
+    const int entry = visible_[static_cast<std::size_t>(row)];
+    if (entry >= 0) return base_->cell(entry, column);
+    return own_[static_cast<std::size_t>(~entry)][static_cast<std::size_t>(column)].view();
+}
+
+QString RowSnapshot::text(int row, int column) const {
+    if (row < 0 || row >= count() || column < 0 || column >= columns_.size()) return QString();
+    return cell(row, column).toString();
+}
+
 void RecordView::addListener(ViewListener* listener) {
     if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) listeners_.push_back(listener);
 }

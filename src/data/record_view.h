@@ -4,6 +4,7 @@
 #include "data/table_rows.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,31 @@
 namespace pentarix {
 
 class RecordView;
+
+// The visible rows of a view frozen as they are at one moment: what a report
+// prints and an export writes while the view goes on changing. The table's
+// rows are shared, not copied (they never change once read); only the order
+// of the visible rows and the few rows the view itself changed are copied.
+// Nothing in it changes after it is made, so it may be read from any thread.
+class RowSnapshot {
+public:
+    RowSnapshot() = default;
+
+    int count() const noexcept { return static_cast<int>(visible_.size()); }
+    // -1 when the table has no such field; names compare in any letter case.
+    int columnIndex(const QString& field) const;
+    // The field of the n-th row; its text points into the snapshot.
+    Cell cell(int row, int column) const;
+    // The text of the field; empty for an empty field or no such column.
+    QString text(int row, int column) const;
+
+private:
+    friend class RecordView;
+    QStringList columns_;
+    std::shared_ptr<const TableRows> base_;
+    std::vector<int> visible_; // >= 0 a row of base_, < 0 the own row ~n
+    std::vector<std::vector<OwnedCell>> own_;
+};
 
 // Something that follows a view: bound controls, grid models.
 class ViewListener {
@@ -82,6 +108,8 @@ public:
     // Reads the rows now, as of the open or last refresh: for a grid that
     // shows every row, so that what it shows is the table of that moment.
     void readRows() const { ensureRows(); }
+    // The visible rows as they are now, in the view's order.
+    RowSnapshot snapshot() const;
 
     void addListener(ViewListener* listener);
     void removeListener(ViewListener* listener);

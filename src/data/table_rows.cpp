@@ -275,10 +275,28 @@ std::shared_ptr<const TableRows> TableRows::read(sql::Statement& statement, int 
             encode(cell, scratch);
             builder->addEncoded(c, scratch);
         }
-        if (builder->size() == kChunkRows) flush();
+        if (builder->size() == kChunkRows) {
+            flush();
+            ReadPacer::pace();
+        }
     }
     if (builder->size() > 0) flush();
     return rows;
+}
+
+namespace {
+// Per thread: a read on another thread never runs the window thread's events.
+thread_local ReadPacer* innermostPacer = nullptr;
+} // namespace
+
+ReadPacer::ReadPacer(std::function<void()> pace) : pace_(std::move(pace)), outer_(innermostPacer) {
+    innermostPacer = this;
+}
+
+ReadPacer::~ReadPacer() { innermostPacer = outer_; }
+
+void ReadPacer::pace() {
+    if (innermostPacer && innermostPacer->pace_) innermostPacer->pace_();
 }
 
 std::size_t TableRows::chunkOf(int row) const {

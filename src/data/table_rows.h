@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,6 +94,24 @@ private:
     int size_ = 0;
     std::vector<std::shared_ptr<const Chunk>> chunks_;
     std::vector<int> starts_; // the position of each chunk's first row
+};
+
+// Work that must keep the windows answering installs a pacer while it runs;
+// a read of a whole table calls it between chunks of rows, so a long read
+// lets the window events run too. The innermost pacer is the one called.
+class ReadPacer {
+public:
+    explicit ReadPacer(std::function<void()> pace);
+    ~ReadPacer();
+    ReadPacer(const ReadPacer&) = delete;
+    ReadPacer& operator=(const ReadPacer&) = delete;
+
+    // Calls the pacer in force, if any.
+    static void pace();
+
+private:
+    std::function<void()> pace_;
+    ReadPacer* outer_;
 };
 
 } // namespace pentarix

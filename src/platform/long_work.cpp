@@ -60,6 +60,8 @@ public:
         show(0, total);
     }
 
+    void setTotal(int total) { bar_->setRange(0, std::max(1, total)); }
+
     void show(int done, int total) {
         bar_->setValue(done);
         count_->setText(texts::kDoneOf.arg(done).arg(total));
@@ -129,7 +131,14 @@ void LongWork::showWindow() {
     sinceEvents_.start();
 }
 
+void LongWork::setTotal(int total) {
+    total_ = total;
+    if (window_) window_->setTotal(total_);
+    else if (total_ >= kShowAtOnce) showWindow();
+}
+
 bool LongWork::advance(int done) {
+    done_ = done;
     if (cancelled_) return false;
     if (sinceEvents_.elapsed() >= kSliceMs) letEventsRun(done);
     return !cancelled_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/table_rows.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
@@ -35,6 +37,8 @@ public:
 
     // Reports units done; false once the operator has cancelled.
     bool advance(int done);
+    // For work whose size is known only once it has begun.
+    void setTotal(int total);
     bool cancelled() const noexcept { return cancelled_; }
     void cancel();
     // advance() as a UnitDone.
@@ -58,6 +62,9 @@ private:
     QPointer<ProgressWindow> window_;
     QElapsedTimer started_;
     QElapsedTimer sinceEvents_;
+    int done_ = 0;
+    // A table read while the work runs lets the window events run too.
+    ReadPacer pacer_{[this] { advance(done_); }};
 };
 
 // A file written under a hidden partial name beside its target,

@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/handlers.h"
 #include "platform/modal.h"
+#include "platform/report/preview_window.h"
 #include "scoring/export_texts.h"
 
 #include <QCheckBox>
@@ -96,8 +97,13 @@ void ExportDialog::goOn() {
     }
     const QString target = askForTarget();
     if (target.isEmpty()) return;
-    const list_export::Result result = list_export::write(*rows, chosen, format_, target);
-    if (!result.ok()) {
+    // The list as its preview shows it, frozen when it was shown.
+    const auto* shown = qobject_cast<report::PreviewWindow*>(preview);
+    const list_export::Result result =
+        shown && shown->printout()
+            ? list_export::write(shown->printout()->rows().snapshot(), rows->store(), chosen, format_, target, preview)
+            : list_export::write(*rows, chosen, format_, target, preview);
+    if (!result.ok() && result.failure != list_export::Failure::Cancelled) {
         platform::modal().messageBox(preview, list_export::failureText(result, target), texts::kFailedTitle, boxStyle);
     }
 }

@@ -41,6 +41,9 @@ inline const QString kItemText = QStringLiteral("متن سؤال");
 inline const QString kForward = QStringLiteral("مستقیم");
 inline const QString kReversed = QStringLiteral("معکوس");
 
+// While a long list is written.
+inline const QString kProgress = QStringLiteral("فهرست آزمودنی‌ها در پرونده نوشته می‌شود.");
+
 // When the file cannot be made.
 inline const QString kFailedTitle = QStringLiteral("خروجی فهرست");
 inline const QString kFailed = QStringLiteral("پرونده خروجی ساخته نشد.");

@@ -12,16 +12,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <xlsxwriter.h>
 
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <charconv>
 #include <cmath>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -71,68 +76,101 @@ struct Value {
     bool number = false;
 };
 
-QString answerKey(const QString& code) { return code.trimmed().toCaseFolded(); }
+// A sheet is found by its code trimmed and in either letter case, as the
+// file's uniqueness of codes compares them.
+std::string answerKey(const QString& code) { return code.trimmed().toCaseFolded().toStdString(); }
 
-// The stored item values of every answer sheet, by trimmed code, packed as
-// UTF-8 separated by U+001F so that a long list stays small in memory.
-QHash<QString, QByteArray> answerSheets(const RecordView& view) {
-    std::string sqlText = "SELECT trim(Code)";
-    for (int item = 1; item <= kItems; ++item) sqlText += ", " + sql::quoteIdentifier(std::to_string(item));
-    sqlText += " FROM Answer";
-    sql::Statement statement(view.store().connection(), sqlText);
-    QHash<QString, QByteArray> sheets;
-    while (statement.step()) {
-        QByteArray packed;
-        for (int item = 1; item <= kItems; ++item) {
-            if (item > 1) packed += '\x1f';
-            const std::string_view v = statement.columnText(item);
-            packed.append(v.data(), static_cast<qsizetype>(v.size()));
+// The stored item values of every answer sheet, packed end to end as UTF-8
+// separated by U+001F and found by code: a long list stays small in memory
+// and is freed at once.
+class AnswerSheets {
+public:
+    // Reads every sheet in slices: events run between them, so a long read
+    // does not freeze the windows. False when stopped.
+    bool read(const DataStore& store, const platform::UnitDone& slice) {
+        std::string sqlText = "SELECT trim(Code)";
+        for (int item = 1; item <= kItems; ++item) sqlText += ", " + sql::quoteIdentifier(std::to_string(item));
+        sqlText += " FROM Answer";
+        sql::Statement statement(store.connection(), sqlText);
+        for (int read = 0; statement.step(); ++read) {
+            const std::size_t at = packed_.size();
+            for (int item = 1; item <= kItems; ++item) {
+                if (item > 1) packed_ += '\x1f';
+                packed_ += statement.columnText(item);
+            }
+            const std::string_view code = statement.columnText(0);
+            entries_.push_back({answerKey(QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()))), at,
+                                packed_.size() - at});
+            if (read % 64 == 0 && !slice(0, 0)) return false;
         }
-        const std::string_view code = statement.columnText(0);
-        sheets.insert(answerKey(QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()))), packed);
+        // Codes are unique; were two alike, the later is found, as before.
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        return true;
     }
-    return sheets;
-}
 
-// The rows of the view as the file holds them.
+    // The sheet of a code; empty when it has none.
+    QByteArray find(const QString& code) const {
+        const std::string key = answerKey(code);
+        auto it = std::upper_bound(entries_.begin(), entries_.end(), key,
+                                   [](const std::string& k, const Entry& e) { return k < e.key; });
+        if (it == entries_.begin() || (--it)->key != key) return QByteArray();
+        return QByteArray::fromRawData(packed_.data() + it->at, static_cast<qsizetype>(it->size));
+    }
+
+private:
+    struct Entry {
+        std::string key;
+        std::size_t at;
+        std::size_t size;
+    };
+    std::string packed_;
+    std::vector<Entry> entries_;
+};
+
+// The rows of the list as frozen, and the answer sheets when asked. Read
+// only once made, so that a file may be written from it on another thread.
 class Table {
 public:
-    Table(RecordView& view, const Options& options) : view_(view), fields_(chosenFields(options)) {
-        view_.readRows();
-        for (const Field& f : fields_) columns_.push_back(view_.columnIndex(QLatin1String(f.name)));
-        codeColumn_ = view_.columnIndex(QStringLiteral("Code"));
-        if (options.answers) {
-            answers_ = true;
-            sheets_ = answerSheets(view_);
-        }
+    Table(RowSnapshot rows, const Options& options)
+        : rows_(std::move(rows)), fields_(chosenFields(options)), answers_(options.answers) {
+        for (const Field& f : fields_) columns_.push_back(rows_.columnIndex(QLatin1String(f.name)));
+        codeColumn_ = rows_.columnIndex(QStringLiteral("Code"));
     }
 
-    int count() const { return view_.RecordCount(); }
+    // False when stopped.
+    bool readSheets(const DataStore& store, const platform::UnitDone& slice) {
+        return !answers_ || sheets_.read(store, slice);
+    }
+
+    int count() const { return rows_.count(); }
     const std::vector<Field>& fields() const noexcept { return fields_; }
     bool withAnswers() const noexcept { return answers_; }
 
     // The IDE fields of row r.
     void row(int r, std::vector<Value>& out) const {
         out.clear();
-        for (std::size_t i = 0; i < fields_.size(); ++i) {
-            out.push_back({columns_[i] < 0 ? QString() : view_.text(r, columns_[i]), fields_[i].number});
-        }
+        for (std::size_t i = 0; i < fields_.size(); ++i) out.push_back({rows_.text(r, columns_[i]), fields_[i].number});
     }
 
     // The stored item values of row r, UTF-8 separated by U+001F; empty
     // when the examinee has no answer sheet.
-    QByteArray answers(int r) const {
-        const auto sheet = sheets_.constFind(answerKey(view_.text(r, codeColumn_)));
-        return sheet == sheets_.cend() ? QByteArray() : sheet.value();
-    }
+    QByteArray answers(int r) const { return sheets_.find(rows_.text(r, codeColumn_)); }
 
 private:
-    RecordView& view_;
+    RowSnapshot rows_;
     std::vector<Field> fields_;
     std::vector<int> columns_;
     int codeColumn_ = -1;
     bool answers_ = false;
-    QHash<QString, QByteArray> sheets_;
+    AnswerSheets sheets_;
+};
+
+// How far the writing of a file is, told across threads: the rows written,
+// and whether the operator asked it to stop.
+struct Progress {
+    std::atomic<int> rows{0};
+    std::atomic<bool> stop{false};
 };
 
 QStringList captions(const Table& table) {
@@ -218,12 +256,14 @@ void putCsvAnswers(Output& out, const QByteArray& packed) {
     }
 }
 
-int writeCsv(const Table& table, int fd) {
+int writeCsv(const Table& table, int fd, Progress& progress) {
     Output out(fd);
     out.put(QByteArrayLiteral("\xEF\xBB\xBF")); // so that Excel reads UTF-8
     putCsvRow(out, captions(table));
     std::vector<Value> row;
     for (int r = 0; r < table.count() && out.error() == 0; ++r) {
+        if (progress.stop.load(std::memory_order_relaxed)) return ECANCELED;
+        progress.rows.store(r, std::memory_order_relaxed);
         table.row(r, row);
         for (std::size_t i = 0; i < row.size(); ++i) {
             if (i > 0) out.put(',');
@@ -282,7 +322,8 @@ void putHeaders(lxw_worksheet* sheet, const QStringList& headers, lxw_format* bo
     worksheet_right_to_left(sheet);
 }
 
-void putExaminees(lxw_workbook* book, const Table& table, lxw_format* bold) {
+// False when stopped.
+bool putExaminees(lxw_workbook* book, const Table& table, lxw_format* bold, Progress& progress) {
     lxw_worksheet* sheet = workbook_add_worksheet(book, texts::kExamineesSheet.toUtf8().constData());
     const QStringList headers = captions(table);
     lxw_col_t c = 0;
@@ -294,16 +335,35 @@ void putExaminees(lxw_workbook* book, const Table& table, lxw_format* bold) {
     putHeaders(sheet, headers, bold);
     std::vector<Value> row;
     for (int r = 0; r < table.count(); ++r) {
+        if (progress.stop.load(std::memory_order_relaxed)) return false;
+        progress.rows.store(r, std::memory_order_relaxed);
         table.row(r, row);
         const auto at = static_cast<lxw_row_t>(r + 1);
         for (std::size_t i = 0; i < row.size(); ++i) putXlsxCell(sheet, at, static_cast<lxw_col_t>(i), row[i]);
         if (table.withAnswers()) putXlsxAnswers(sheet, at, static_cast<lxw_col_t>(row.size()), table.answers(r));
     }
+    return true;
+}
+
+// The texts of the 50 items, by number.
+using ItemTexts = std::array<QByteArray, kItems + 1>;
+
+ItemTexts itemTexts(const DataStore& store) {
+    ItemTexts texts;
+    sql::Statement statement(store.connection(), "SELECT ID, QU FROM QU ORDER BY ID");
+    while (statement.step()) {
+        const std::int64_t id = statement.columnInt64(0);
+        const std::string_view text = statement.columnText(1);
+        if (id >= 1 && id <= kItems) {
+            texts[static_cast<std::size_t>(id)] = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+        }
+    }
+    return texts;
 }
 
 // The 50 items, so that the keyed values can be read: number, factor,
 // direction and text.
-void putItems(lxw_workbook* book, const RecordView& view, lxw_format* bold) {
+void putItems(lxw_workbook* book, const ItemTexts& itemTexts, lxw_format* bold) {
     lxw_worksheet* sheet = workbook_add_worksheet(book, texts::kItemsSheet.toUtf8().constData());
     worksheet_set_column(sheet, 0, 0, 8, nullptr);
     worksheet_set_column(sheet, 1, 1, 16, nullptr);
@@ -313,15 +373,6 @@ void putItems(lxw_workbook* book, const RecordView& view, lxw_format* bold) {
     const std::array<QString, 5> factors = {report_texts::kListLabel11, report_texts::kListLabel12,
                                             report_texts::kListLabel13, report_texts::kListLabel17,
                                             report_texts::kListLabel18};
-    std::array<QByteArray, kItems + 1> itemTexts;
-    sql::Statement statement(view.store().connection(), "SELECT ID, QU FROM QU ORDER BY ID");
-    while (statement.step()) {
-        const std::int64_t id = statement.columnInt64(0);
-        const std::string_view text = statement.columnText(1);
-        if (id >= 1 && id <= kItems) {
-            itemTexts[static_cast<std::size_t>(id)] = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-        }
-    }
     for (int item = 1; item <= kItems; ++item) {
         const auto r = static_cast<lxw_row_t>(item);
         worksheet_write_number(sheet, r, 0, item, nullptr);
@@ -336,7 +387,7 @@ void putItems(lxw_workbook* book, const RecordView& view, lxw_format* bold) {
 }
 
 // Returns 0 or the errno of what went wrong (EIO when the library gives none).
-int writeXlsx(const Table& table, const RecordView& view, const QString& path) {
+int writeXlsx(const Table& table, const ItemTexts& items, const QString& path, Progress& progress) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // rows go out as written: long lists stay small
     const QByteArray native = QFile::encodeName(path);
@@ -344,8 +395,11 @@ int writeXlsx(const Table& table, const RecordView& view, const QString& path) {
     if (!book) return errno ? errno : EIO;
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
-    putExaminees(book, table, bold);
-    putItems(book, view, bold);
+    if (!putExaminees(book, table, bold, progress)) {
+        lxw_workbook_free(book); // nothing more is written: the file is dropped
+        return ECANCELED;
+    }
+    putItems(book, items, bold);
     errno = 0;
     const lxw_error closed = workbook_close(book);
     if (closed == LXW_NO_ERROR) return 0;
@@ -367,10 +421,42 @@ Failure failureOf(int error) {
 }
 
 // Writes the partial file that fd is open on, and makes sure it is on disk.
-int writePartial(const Table& table, const RecordView& view, Format format, int fd, const QString& partial) {
-    int error = format == Format::Csv ? writeCsv(table, fd) : writeXlsx(table, view, partial);
+// Touches nothing but the table, the item texts and its own file, so that it
+// can run beside the window thread.
+int writePartial(const Table& table, const ItemTexts& items, Format format, int fd, const QString& partial,
+                 Progress& progress) {
+    int error = format == Format::Csv ? writeCsv(table, fd, progress) : writeXlsx(table, items, partial, progress);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     return error;
+}
+
+// Runs the writing of the file beside the window thread, which meanwhile
+// lets the windows repaint and shows the progress: the compression of an
+// Excel file and the flush to disk are single long calls that no slicing
+// can break up. Returns 0 or the errno of what went wrong.
+int writeBeside(const Table& table, const ItemTexts& items, Format format, int fd, const QString& partial,
+                platform::LongWork& work) {
+    Progress progress;
+    std::atomic<bool> finished{false};
+    int error = 0;
+    {
+        std::jthread writer([&] {
+            try {
+                error = writePartial(table, items, format, fd, partial, progress);
+            } catch (...) {
+                error = EIO; // nothing may cross back unseen: the file is dropped
+            }
+            finished.store(true);
+        });
+        // An exception from the window events must not leave the writer
+        // running on what goes out of scope: it is stopped and waited for.
+        const auto stopWriter = qScopeGuard([&] { progress.stop.store(true); });
+        while (!finished.load()) {
+            if (!work.advance(progress.rows.load(std::memory_order_relaxed))) progress.stop.store(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    return work.cancelled() ? ECANCELED : error;
 }
 
 } // namespace
@@ -392,8 +478,16 @@ QStringList headers(const Options& options) {
 
 QString partialPath(const QString& target) { return platform::PartialFile::partialPathOf(target); }
 
-Result write(RecordView& rows, const Options& options, Format format, const QString& target) {
-    const Table table(rows, options);
+Result write(RecordView& rows, const Options& options, Format format, const QString& target, QWidget* owner) {
+    return write(rows.snapshot(), rows.store(), options, format, target, owner);
+}
+
+Result write(RowSnapshot rows, const DataStore& store, const Options& options, Format format, const QString& target,
+             QWidget* owner) {
+    Table table(std::move(rows), options);
+    platform::LongWork work(owner, texts::kProgress, table.count());
+    if (!table.readSheets(store, work.unitDone())) return {Failure::Cancelled};
+    const ItemTexts items = format == Format::Xlsx ? itemTexts(store) : ItemTexts();
     const QString partial = partialPath(target);
     const QByteArray partialNative = QFile::encodeName(partial);
     // An export killed midway onto this target left its partial file behind.
@@ -406,7 +500,7 @@ Result write(RecordView& rows, const Options& options, Format format, const QStr
     ::flock(fd, LOCK_EX | LOCK_NB);
     int error = 0;
     try {
-        error = writePartial(table, rows, format, fd, partial);
+        error = writeBeside(table, items, format, fd, partial, work);
     } catch (...) {
         ::close(fd);
         ::unlink(partialNative.constData());
@@ -419,6 +513,7 @@ Result write(RecordView& rows, const Options& options, Format format, const QStr
     ::close(fd);
     if (error == 0 && renameError == 0) return {};
     ::unlink(partialNative.constData());
+    if (error == ECANCELED) return {Failure::Cancelled};
     if (error) return {failureOf(error)};
     return {renameError == EACCES || renameError == EPERM || renameError == EROFS ? Failure::FolderNotWritable
                                                                                  : Failure::TargetBusy};
@@ -436,7 +531,8 @@ QString proposedFileName(const QString& clinic, const QDate& day, Format format)
 QString failureText(const Result& result, const QString& target) {
     QString reason;
     switch (result.failure) {
-    case Failure::None: return QString();
+    case Failure::None:
+    case Failure::Cancelled: return QString();
     case Failure::FolderNotWritable: reason = texts::kFolderNotWritable; break;
     case Failure::DiskFull: reason = texts::kDiskFull; break;
     case Failure::TargetBusy: reason = texts::kTargetBusy; break;

@@ -4,9 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace pentarix {
 
+class DataStore;
 class RecordView;
+class RowSnapshot;
 
 // The list of examinees written to a file a spreadsheet opens: one row per
 // examinee of a view, in the view's order, with the fields of IDE and, when
@@ -20,8 +24,9 @@ struct Options {
     bool names = true;    // first and last names; left out for research
 };
 
-// Why a file could not be made; None when it was.
-enum class Failure { None, FolderNotWritable, DiskFull, TargetBusy, WriteFailed };
+// Why a file could not be made; None when it was, Cancelled when the
+// operator stopped it.
+enum class Failure { None, FolderNotWritable, DiskFull, TargetBusy, WriteFailed, Cancelled };
 
 struct Result {
     Failure failure = Failure::None;
@@ -32,10 +37,17 @@ struct Result {
 QStringList fields(const Options& options);
 QStringList headers(const Options& options);
 
-// Writes the view's visible rows into target: beside it first, in a hidden
-// partial file, renamed over target once complete, readable by its owner
-// only. On failure nothing is left at target and an older file there stays.
-Result write(RecordView& rows, const Options& options, Format format, const QString& target);
+// Writes the rows into target: beside it first, in a hidden partial file,
+// renamed over target once complete, readable by its owner only. On failure
+// or when cancelled nothing is left at target and an older file there stays.
+// A long list shows its progress over owner, with a button that cancels,
+// and the windows keep repainting meanwhile. The answer sheets and item
+// texts come from store.
+Result write(RowSnapshot rows, const DataStore& store, const Options& options, Format format, const QString& target,
+             QWidget* owner = nullptr);
+// The view's visible rows as they are now.
+Result write(RecordView& rows, const Options& options, Format format, const QString& target,
+             QWidget* owner = nullptr);
 
 // The hidden file a write goes through: ".NAME.pentarix-partial" beside target.
 QString partialPath(const QString& target);

@@ -119,13 +119,8 @@ std::vector<std::pair<QRect, QColor>> joined(std::vector<std::pair<QRect, QColor
 Rows Rows::of(const RecordView& view, const QStringList& fields) {
     Rows rows;
     rows.fields_ = fields;
-    rows.count_ = view.RecordCount();
-    std::vector<int> columns;
-    for (const QString& field : fields) columns.push_back(view.columnIndex(field));
-    rows.cells_.reserve(static_cast<std::size_t>(rows.count_) * columns.size());
-    for (int r = 0; r < rows.count_; ++r) {
-        for (int column : columns) rows.cells_.push_back(column < 0 ? QString() : view.text(r, column));
-    }
+    rows.rows_ = view.snapshot();
+    for (const QString& field : fields) rows.columns_.push_back(rows.rows_.columnIndex(field));
     return rows;
 }
 
@@ -137,9 +132,8 @@ int Rows::fieldIndex(const QString& field) const {
 }
 
 QString Rows::value(int row, int field) const {
-    if (row < 0 || row >= count_ || field < 0 || field >= fields_.size()) return QString();
-    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(fields_.size()) +
-                  static_cast<std::size_t>(field)];
+    if (row < 0 || row >= count() || field < 0 || field >= fields_.size()) return QString();
+    return rows_.text(row, columns_[static_cast<std::size_t>(field)]);
 }
 
 Printout::Printout(ReportDocument document, Rows rows) : document_(std::move(document)), rows_(std::move(rows)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_view.h"
 #include "platform/long_work.h"
 #include "platform/report/report_document.h"
 
@@ -21,30 +22,29 @@ class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 
-namespace pentarix {
-class RecordView;
-}
 
 namespace pentarix::report {
 
-// The rows a report prints, copied out of its row source when it is shown:
-// the preview outlives the window that owns the view, and the view goes on
-// changing under it.
+// The rows a report prints, frozen when it is shown: the preview outlives
+// the window that owns the view, and the view goes on changing under it.
+// The view's rows are shared, not copied, so a long list is frozen at once.
 class Rows {
 public:
     Rows() = default;
     // The view's visible rows, in the view's order, with the given fields.
     static Rows of(const RecordView& view, const QStringList& fields);
 
-    int count() const noexcept { return count_; }
+    int count() const noexcept { return rows_.count(); }
     int fieldIndex(const QString& field) const; // -1 when not copied
     // Empty for a field that was not copied or that the table lacks.
     QString value(int row, int field) const;
+    // Every field of the rows, as the view showed them.
+    const RowSnapshot& snapshot() const noexcept { return rows_; }
 
 private:
     QStringList fields_;
-    std::vector<QString> cells_;
-    int count_ = 0;
+    std::vector<int> columns_; // per field, the snapshot's column or -1
+    RowSnapshot rows_;
 };
 
 // A report document and its rows, laid out into pages: what the preview
@@ -91,8 +91,9 @@ private:
         std::vector<QHash<QString, QList<QGlyphRun>>> layouts; // per control, its texts laid out
     };
     // Texts laid out and kept per control; a column of values that all
-    // differ (codes, row numbers) is laid out anew beyond this.
-    static constexpr qsizetype kLayoutsKept = 50000;
+    // differ (codes, row numbers) is laid out anew beyond this. Kept small:
+    // freeing many laid-out texts at once holds the window up.
+    static constexpr qsizetype kLayoutsKept = 2048;
 
     void paginate();
     platform::WorkEnd drawPages(QPainter& painter, QPagedPaintDevice& device, int from, int to,

@@ -56,8 +56,10 @@ void Report::addAction(Action action) {
 }
 
 bool Report::writePdf(const QString& path, QWidget* owner) const {
+    // Begun before the rows are read: a long read lets the windows repaint.
+    platform::LongWork work(owner, preview_texts::kPdfProgress, 0);
     const std::shared_ptr<const Printout> frozen = printout();
-    platform::LongWork work(owner, preview_texts::kPdfProgress, frozen->pageCount());
+    work.setTotal(frozen->pageCount());
     return frozen->writePdf(path, work.unitDone()) == platform::WorkEnd::Done;
 }
 
