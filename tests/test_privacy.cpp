@@ -123,8 +123,8 @@ int installDatabase(const QString& to) {
     QProcess cmake;
     withUsualUmask(cmake);
     cmake.start(QStringLiteral(PENTARIX_CMAKE),
-                {QStringLiteral("-DFROM=" PENTARIX_DELIVERED_DB), QStringLiteral("-DTO=") + to, QStringLiteral("-P"),
-                 QStringLiteral(PENTARIX_INSTALL_DATABASE)});
+                {QStringLiteral("-DFROM=" PENTARIX_DELIVERED_DB), QStringLiteral("-DTO=") + to,
+                 QStringLiteral("-P"), QStringLiteral(PENTARIX_INSTALL_DATABASE)});
     cmake.waitForFinished(60000);
     return cmake.exitStatus() == QProcess::NormalExit ? cmake.exitCode() : -1;
 }
@@ -163,7 +163,9 @@ TEST_P(Journal, TakesTheModeOfTheDatabaseFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DatabaseModes, Journal, ::testing::Values(mode_t{0600}, mode_t{0640}),
-                         [](const auto& info) { return info.param == 0600 ? "owner_only" : "group_readable"; });
+                         [](const auto& info) {
+                             return info.param == 0600 ? "owner_only" : "group_readable";
+                         });
 
 // --- Backup and restore, through the backup window.
 
@@ -250,7 +252,8 @@ report::ReportDocument smallList() {
     report::TextStyle text;
     text.font = pentarix::fonts::nazanin(10);
     doc.detail().setHeight(1000);
-    doc.detail().addTextBox(QStringLiteral("txtCode"), QRect(1000, 0, 3000, 900), QStringLiteral("Code"), text);
+    doc.detail().addTextBox(QStringLiteral("txtCode"), QRect(1000, 0, 3000, 900), QStringLiteral("Code"),
+                            text);
     return doc;
 }
 
@@ -270,7 +273,9 @@ bool fromThePreview(report::Report& rep, const QString& target, ScriptedModal& m
     return shown && modal.messages().isEmpty();
 }
 
-bool withoutAPreview(report::Report& rep, const QString& target, ScriptedModal&) { return rep.writePdf(target); }
+bool withoutAPreview(report::Report& rep, const QString& target, ScriptedModal&) {
+    return rep.writePdf(target);
+}
 
 bool throughAPrinterIntoAFile(report::Report& rep, const QString& target, ScriptedModal&) {
     QPrinter printer(QPrinter::HighResolution);
@@ -282,7 +287,8 @@ bool throughAPrinterIntoAFile(report::Report& rep, const QString& target, Script
 class Pdf : public PrivateRecords, public ::testing::WithParamInterface<PdfCase> {};
 
 TEST_P(Pdf, IsOwnerOnly) {
-    for (const char* code : {"1", "2", "3"}) folder.addExaminee(QLatin1String(code));
+    for (const char* code : {"1", "2", "3"})
+        folder.addExaminee(QLatin1String(code));
     RecordView ide(folder.databasePath(), QStringLiteral("IDE"));
     report::Report rep(smallList());
     rep.setRowSource(ide);
@@ -327,22 +333,21 @@ TEST_P(Export, IsOwnerOnly) {
     const ExportCase& c = GetParam();
     folder.addExaminee(QStringLiteral("1"));
     RecordView ide(folder.databasePath(), QStringLiteral("IDE"));
-    const QString target =
-        folder.filePath(c.format == list_export::Format::Csv ? QStringLiteral("list.csv") : QStringLiteral("list.xlsx"));
+    const QString target = folder.filePath(
+        c.format == list_export::Format::Csv ? QStringLiteral("list.csv") : QStringLiteral("list.xlsx"));
     if (c.earlierFile) writeOpenFile(target, "earlier");
     ASSERT_TRUE(list_export::write(ide, {}, c.format, target).ok());
     EXPECT_GT(QFileInfo(target).size(), 7);
     EXPECT_EQ(modeOf(target), kFile);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, Export,
-                         ::testing::Values(ExportCase{"csv", list_export::Format::Csv, false},
-                                           ExportCase{"csv_over_a_file_others_could_read", list_export::Format::Csv,
-                                                      true},
-                                           ExportCase{"excel", list_export::Format::Xlsx, false},
-                                           ExportCase{"excel_over_a_file_others_could_read",
-                                                      list_export::Format::Xlsx, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Formats, Export,
+    ::testing::Values(ExportCase{"csv", list_export::Format::Csv, false},
+                      ExportCase{"csv_over_a_file_others_could_read", list_export::Format::Csv, true},
+                      ExportCase{"excel", list_export::Format::Xlsx, false},
+                      ExportCase{"excel_over_a_file_others_could_read", list_export::Format::Xlsx, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- The start.
 

@@ -36,7 +36,8 @@ void closeToOthers(const QString& path, RecordsExposure& exposure) {
 } // namespace
 
 int createOwnerOnlyFile(const QByteArray& path) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnlyFile);
+    const int fd =
+        ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnlyFile);
     // The umask only ever takes bits away; a umask that takes the owner's own
     // leaves a file its owner cannot write again. A file system that keeps no
     // modes (a FAT memory stick) refuses the change: the file is still good.
@@ -44,7 +45,9 @@ int createOwnerOnlyFile(const QByteArray& path) {
     return fd;
 }
 
-int makeOwnerOnly(int fd) { return ::fchmod(fd, kOwnerOnlyFile) == 0 ? 0 : errno; }
+int makeOwnerOnly(int fd) {
+    return ::fchmod(fd, kOwnerOnlyFile) == 0 ? 0 : errno;
+}
 
 int makeOwnerOnly(const QByteArray& path) {
     return ::fchmodat(AT_FDCWD, path.constData(), kOwnerOnlyFile, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
