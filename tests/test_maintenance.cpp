@@ -194,7 +194,8 @@ TEST_F(Maintenance, CopyOverALargerFileLeavesItExactlyAsLongAsTheSource) {
     ASSERT_EQ(pentarix::CopyFileInChunks(source, target), 1);
     EXPECT_EQ(bytesOf(target), bytesOf(source));
     EXPECT_EQ(QFileInfo(target).size(), 5000);
-    EXPECT_EQ(QFile::permissions(target) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    // The copy holds records: its owner's alone, whoever could read the file it replaced.
+    EXPECT_EQ(QFile::permissions(target) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_F(Maintenance, CopyLetsPendingWindowEventsRun) {

@@ -5,6 +5,7 @@
 #include "maintenance/frmbackup_texts.h"
 #include "platform/long_work.h"
 #include "platform/modal.h"
+#include "platform/owner_only.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -204,11 +205,11 @@ int removeIfLeftover(const QByteArray& path) {
     return 0;
 }
 
-// Makes the partial file and locks it; locked receives its descriptor.
-// Returns 0 or what went wrong; a partial file that another copy makes at the
-// same moment counts as in use.
+// Makes the partial file, owner-only, and locks it; locked receives its
+// descriptor. Returns 0 or what went wrong; a partial file that another copy
+// makes at the same moment counts as in use.
 int createPartial(const QByteArray& path, int& locked) {
-    Descriptor fresh(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    Descriptor fresh(platform::createOwnerOnlyFile(path));
     if (!fresh.valid()) return errno == EEXIST ? EBUSY : errno;
     if (::flock(fresh.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return EBUSY;
     struct stat opened {}, named {};
@@ -280,8 +281,6 @@ CopyOutcome copyInChunks(const QString& source, const QString& target, const std
     const auto abandonOn = [&](const Failure& failure) {
         return abandon(failure.error, failure.onSource ? source : target);
     };
-    // A replaced file keeps who may read it.
-    if (targetExists) ::fchmod(out.get(), targetInfo.st_mode & 07777);
 
     ChunkMover mover(in.get(), out.get());
     const qint64 length = sourceInfo.st_size;

@@ -21,7 +21,9 @@ inline constexpr qint64 kCopyChunkSize = 4048;
 // copy that fails or is killed midway leaves the old target as it was. While
 // another copy onto the same target runs, the copy fails as "in use". A
 // rollback journal left beside the target belongs to the content being
-// replaced and is removed before the rename.
+// replaced and is removed before the rename. The copy holds records: it is
+// readable and writable by its owner only, whoever could read the file it
+// replaces or the file it was copied from.
 // Returns 1 when the copy finished; on failure shows the copy-failure message
 // with a description of the failure and returns 0.
 int CopyFileInChunks(const QString& source, const QString& target, QWidget* owner = nullptr);

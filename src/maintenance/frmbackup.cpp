@@ -10,6 +10,7 @@
 #include "platform/data_binding.h"
 #include "platform/fonts.h"
 #include "platform/handlers.h"
+#include "platform/owner_only.h"
 #include "platform/skin_engine.h"
 #include "platform/twips.h"
 
@@ -218,10 +219,11 @@ void Frmbackup::Timer1_Timer() { Label2->setText(backupClockText(platform::now()
 void Frmbackup::b1_Click() {
     try {
         CommonDialog1.FileName = proposedBackupName();
-        const QDir application = QDir::current();
-        // The proposed folder is made on first use, so the dialog opens in it.
-        application.mkpath(texts::kBackFolder);
-        CommonDialog1.InitDir = application.filePath(texts::kBackFolder);
+        const QString backFolder = QDir::current().filePath(texts::kBackFolder);
+        // The proposed folder is made on first use, so the dialog opens in it;
+        // the backups it holds are records, for their owner's eyes only.
+        platform::makeOwnerOnlyFolder(backFolder);
+        CommonDialog1.InitDir = backFolder;
         CommonDialog1.Filter = backupFilter();
         CommonDialog1.ShowSave(this);
         if (!CommonDialog1.FileName.isEmpty()) Text1->setText(CommonDialog1.FileName);

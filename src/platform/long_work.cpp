@@ -2,6 +2,7 @@
 
 #include "platform/fonts.h"
 #include "platform/long_work_texts.h"
+#include "platform/owner_only.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +18,8 @@
 
 #include <cstdio>
 #include <functional>
+
+#include <unistd.h>
 
 namespace pentarix::platform {
 
@@ -182,13 +185,23 @@ bool PartialFile::isPartialName(const QString& name) {
 
 bool PartialFile::prepare() {
     const QFileInfo info(partial_);
-    if (!info.exists() && !info.isSymLink()) return true;
-    return info.isFile() && QFile::remove(partial_);
+    if (info.exists() || info.isSymLink()) {
+        if (!info.isFile() || !QFile::remove(partial_)) return false;
+    }
+    // Made here, before any writer opens it: a writer that makes its file
+    // itself gives it the umask's mode, and the pages would lie open to
+    // other users until the end. Opening an existing file keeps its mode.
+    const int fd = createOwnerOnlyFile(QFile::encodeName(partial_));
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 bool PartialFile::commit() {
+    const QByteArray partial = QFile::encodeName(partial_);
+    makeOwnerOnly(partial);
     // rename() replaces an existing target in one step.
-    committed_ = std::rename(QFile::encodeName(partial_).constData(), QFile::encodeName(target_).constData()) == 0;
+    committed_ = std::rename(partial.constData(), QFile::encodeName(target_).constData()) == 0;
     return committed_;
 }
 

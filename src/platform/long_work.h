@@ -70,7 +70,8 @@ private:
 // A file written under a hidden partial name beside its target,
 // ".NAME.pentarix-partial", and renamed onto the target only when complete:
 // work that is cancelled or fails leaves neither the target changed nor the
-// partial file behind.
+// partial file behind. What it holds are records: the partial file, and so
+// the target it becomes, is readable and writable by its owner only.
 class PartialFile {
 public:
     explicit PartialFile(QString target);
@@ -84,10 +85,12 @@ public:
     // Whether a file name is a partial file's name.
     static bool isPartialName(const QString& name);
     const QString& path() const noexcept { return partial_; }
-    // Clears a partial file that an interrupted run left under the name;
-    // false when one stays in the way.
+    // Clears a partial file that an interrupted run left under the name and
+    // makes the partial file anew, empty and owner-only, for the writer to
+    // open; false when one stays in the way or none can be made.
     bool prepare();
-    // Puts the finished partial file in the target's place.
+    // Puts the finished partial file in the target's place, owner-only
+    // whatever the writer did to it.
     bool commit();
 
 private:

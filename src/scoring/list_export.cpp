@@ -4,6 +4,7 @@
 #include "data/record_view.h"
 #include "data/sqlite.h"
 #include "platform/long_work.h"
+#include "platform/owner_only.h"
 #include "scoring/export_texts.h"
 #include "scoring/frmk_lid.h"
 #include "scoring/report_texts.h"
@@ -493,7 +494,7 @@ Result write(RowSnapshot rows, const DataStore& store, const Options& options, F
     // An export killed midway onto this target left its partial file behind.
     ::unlink(partialNative.constData());
     // Records are private: the file is its owner's alone from the start.
-    const int fd = ::open(partialNative.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = platform::createOwnerOnlyFile(partialNative);
     if (fd < 0) return {failureOf(errno)};
     // Held while the file is written, as a copy holds its own: a partial file
     // nobody holds is a leftover that start-up may remove.

@@ -7,6 +7,7 @@
 #include "platform/fonts.h"
 #include "platform/handlers.h"
 #include "platform/modal.h"
+#include "platform/owner_only.h"
 #include "shell/application_texts.h"
 #include "shell/frm1.h"
 
@@ -82,6 +83,16 @@ QString startFailureText(const QString& path, const std::exception_ptr& failure)
     }
 }
 
+// Names, in one message over owner, the record files and folders that other
+// users can reach and this user cannot close to them; nothing when none.
+void tellRecordsOpenToOthers(const QStringList& open, QWidget* owner) {
+    if (open.isEmpty()) return;
+    QStringList lines;
+    for (const QString& path : open) lines << QStringLiteral("\u2066") + shown(path) + QStringLiteral("\u2069");
+    platform::modal().messageBox(owner, texts::kRecordsOpenToOthers.arg(lines.join(QLatin1Char('\n'))), QString(),
+                                 platform::style::kIconExclamation | platform::style::kRightToLeftReading);
+}
+
 } // namespace
 
 void prepareApplication(QApplication& app) {
@@ -105,6 +116,8 @@ void prepareApplication(QApplication& app) {
 
 bool startApplication() {
     const QString path = DataStore::defaultPath();
+    // Before the engine opens the file: a journal it makes takes the file's mode.
+    const platform::RecordsExposure exposure = platform::closeRecordsToOthers(path);
     std::optional<QString> refusal = engineRefusal(path);
     if (!refusal) {
         try {
@@ -116,6 +129,8 @@ bool startApplication() {
             removeOwnLeftoverCopies();
             main.show();
             fonts::finishWarmup();
+            // Told once, over the main window; the operator goes on working.
+            tellRecordsOpenToOthers(exposure.open, &main);
             return true;
         } catch (...) {
             refusal = startFailureText(path, std::current_exception());

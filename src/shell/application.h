@@ -8,7 +8,9 @@ namespace pentarix {
 void prepareApplication(QApplication& app);
 
 // Checks the database file and shows the main window. Returns false after
-// telling the operator why the program cannot start.
+// telling the operator why the program cannot start. Records that other users
+// of the computer can reach are closed to them, or named once; the start goes
+// on either way.
 bool startApplication();
 
 } // namespace pentarix

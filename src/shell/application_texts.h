@@ -14,4 +14,12 @@ inline const QString kNotADatabase = QStringLiteral("این فایل، فایل 
 inline const QString kNoPermission = QStringLiteral("اجازه خواندن یا نوشتن این فایل نیست.");
 inline const QString kOtherCause = QStringLiteral("بانک اطلاعاتی فایل را نپذیرفت.");
 
+// The records lie open to other users of the computer and this user cannot
+// close them; %1 is the list of paths, one a line. The program goes on.
+inline const QString kRecordsOpenToOthers = QStringLiteral(
+    "پرونده‌های آزمودنی‌ها را کاربران دیگر این رایانه هم می‌توانند بخوانند یا تغییر دهند، "
+    "و این برنامه اجازه ندارد دسترسی آن‌ها را ببندد:\n%1\n"
+    "از صاحب این فایل‌ها یا مدیر رایانه بخواهید دسترسی را فقط به صاحب آن‌ها محدود کند. "
+    "برنامه کار خود را ادامه می‌دهد.");
+
 } // namespace pentarix::application_texts

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Examinees' records are health data. Every file the program makes that holds
+// them is readable and writable by its owner alone, and every folder it makes
+// for them is closed to everyone else, whatever the process's umask.
+namespace pentarix::platform {
+
+inline constexpr unsigned kOwnerOnlyFile = 0600;
+inline constexpr unsigned kOwnerOnlyFolder = 0700;
+
+// Makes a new file for writing, owner-only from its first byte. Fails when the
+// name is taken (EEXIST) or is a link. The descriptor, or -1 with errno set.
+int createOwnerOnlyFile(const QByteArray& path);
+
+// Gives an open file the owner-only mode; 0 or what went wrong.
+int makeOwnerOnly(int fd);
+
+// Gives the file at path, not followed if a link, the owner-only mode; 0 or
+// what went wrong.
+int makeOwnerOnly(const QByteArray& path);
+
+// Makes the folder owner-only when it is missing, and closes it to others
+// when it is there and this user owns it. False when no folder is there.
+bool makeOwnerOnlyFolder(const QString& path);
+
+// The database file, its rollback journal and the folder it lies in, checked
+// for what other users of the computer can read or write.
+struct RecordsExposure {
+    QStringList closed; // made owner-only now
+    QStringList open;   // others can reach them, and this user cannot close them
+};
+
+// Closes the database file, its journal (when one is there) and its folder to
+// other users where this user owns them; names those it cannot close. Never
+// touches what is owned by someone else.
+RecordsExposure closeRecordsToOthers(const QString& databasePath);
+
+} // namespace pentarix::platform

@@ -1,0 +1,437 @@
+// Records stay their owner's: every file the program makes that holds them is
+// owner-only, every folder it makes for them is closed to others, whatever
+// the umask; at start, a database others can reach is closed to them or named.
+#include "data/record_view.h"
+#include "data/sqlite.h"
+#include "maintenance/frmbackup.h"
+#include "maintenance/frmbackup_texts.h"
+#include "platform/fonts.h"
+#include "platform/long_work.h"
+#include "platform/report/preview_window.h"
+#include "platform/report/printout.h"
+#include "platform/report/report.h"
+#include "scoring/list_export.h"
+#include "shell/application.h"
+#include "shell/application_texts.h"
+#include "shell/frm1.h"
+#include "support/app_folder.h"
+#include "support/scripted_modal.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <functional>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using pentarix::Frmbackup;
+using pentarix::RecordView;
+using pentarix::test::AppFolder;
+using pentarix::test::ScriptedModal;
+namespace list_export = pentarix::list_export;
+namespace report = pentarix::report;
+namespace style = pentarix::platform::style;
+namespace answer = pentarix::platform::answer;
+
+namespace {
+
+constexpr mode_t kFile = 0600;
+constexpr mode_t kFolder = 0700;
+constexpr mode_t kOpenFile = 0644;
+constexpr mode_t kOpenFolder = 0755;
+
+// The permission bits, the link itself when path is one; nothing when missing.
+std::optional<mode_t> modeOf(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    return info.st_mode & 07777;
+}
+
+void setMode(const QString& path, mode_t mode) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+    return file.readAll();
+}
+
+// A file of the default kind, as another program or an earlier version left it.
+void writeOpenFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    setMode(path, kOpenFile);
+}
+
+// The usual umask of a desktop session, which lets every user read what a
+// program makes; the test's own is put back afterwards.
+class UsualUmask {
+public:
+    UsualUmask() : previous_(::umask(022)) {}
+    ~UsualUmask() { ::umask(previous_); }
+    UsualUmask(const UsualUmask&) = delete;
+    UsualUmask& operator=(const UsualUmask&) = delete;
+
+private:
+    mode_t previous_;
+};
+
+// A child process that starts with the usual umask.
+void withUsualUmask(QProcess& process) {
+    process.setChildProcessModifier([] { ::umask(022); });
+}
+
+class PrivateRecords : public ::testing::Test {
+protected:
+    ~PrivateRecords() override { pentarix::FormSlotBase::discardAll(); }
+
+public:
+    QString databaseFolder() const { return QFileInfo(folder.databasePath()).absolutePath(); }
+    QString journal() const { return folder.databasePath() + QStringLiteral("-journal"); }
+
+    // Opens the records to other users as an earlier version or another
+    // program left them.
+    void openFile(mode_t mode) { setMode(folder.databasePath(), mode); }
+    void openFolder() { setMode(databaseFolder(), kOpenFolder); }
+    // Not a hot journal: its first byte is zero, and the engine leaves it be.
+    void openJournal() { writeOpenFile(journal(), QByteArray(512, '\0')); }
+
+protected:
+    UsualUmask umask;
+    AppFolder folder;
+    ScriptedModal modal;
+};
+
+// --- The build's copy of the delivered database.
+
+// Runs the build's step that puts the delivered database in place.
+int installDatabase(const QString& to) {
+    QProcess cmake;
+    withUsualUmask(cmake);
+    cmake.start(QStringLiteral(PENTARIX_CMAKE),
+                {QStringLiteral("-DFROM=" PENTARIX_DELIVERED_DB), QStringLiteral("-DTO=") + to,
+                 QStringLiteral("-P"), QStringLiteral(PENTARIX_INSTALL_DATABASE)});
+    cmake.waitForFinished(60000);
+    return cmake.exitStatus() == QProcess::NormalExit ? cmake.exitCode() : -1;
+}
+
+TEST_F(PrivateRecords, BuildPutsTheDeliveredDatabaseInAnOwnerOnlyFolder) {
+    const QString app = folder.filePath(QStringLiteral("app"));
+    const QString database = app + QStringLiteral("/Pentarix/Pentarix.mdb");
+    ASSERT_EQ(installDatabase(database), 0);
+    EXPECT_EQ(bytesOf(database), bytesOf(QStringLiteral(PENTARIX_DELIVERED_DB)));
+    EXPECT_EQ(modeOf(database), kFile);
+    EXPECT_EQ(modeOf(QFileInfo(database).absolutePath()), kFolder);
+    EXPECT_FALSE(QFile::exists(database + QStringLiteral(".tmp")));
+
+    // A folder that was there already, made by someone else's hand: the file
+    // is owner-only all the same, the folder is left to the start's check.
+    const QString other = folder.filePath(QStringLiteral("other/Pentarix"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    setMode(other, kOpenFolder);
+    ASSERT_EQ(installDatabase(other + QStringLiteral("/Pentarix.mdb")), 0);
+    EXPECT_EQ(modeOf(other + QStringLiteral("/Pentarix.mdb")), kFile);
+}
+
+// --- The engine's journal.
+
+class Journal : public PrivateRecords, public ::testing::WithParamInterface<mode_t> {};
+
+TEST_P(Journal, TakesTheModeOfTheDatabaseFile) {
+    setMode(folder.databasePath(), GetParam());
+    auto connection = pentarix::sql::Connection::open(QFile::encodeName(folder.databasePath()).toStdString());
+    connection.exec("BEGIN");
+    connection.exec("UPDATE Theme SET Name = 'x'");
+    // The journal lives while the transaction is open.
+    const std::optional<mode_t> whileWriting = modeOf(journal());
+    connection.exec("ROLLBACK");
+    EXPECT_EQ(whileWriting, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(DatabaseModes, Journal, ::testing::Values(mode_t{0600}, mode_t{0640}),
+                         [](const auto& info) {
+                             return info.param == 0600 ? "owner_only" : "group_readable";
+                         });
+
+// --- Backup and restore, through the backup window.
+
+class BackupWindow : public PrivateRecords {
+protected:
+    Frmbackup& window() {
+        Frmbackup& w = pentarix::form<Frmbackup>();
+        w.show();
+        return w;
+    }
+    QString backFolder() const { return folder.filePath(pentarix::frmbackup_texts::kBackFolder); }
+};
+
+TEST_F(BackupWindow, ProposedFolderIsMadeOwnerOnlyAndABackupInItToo) {
+    const QString target = backFolder() + QStringLiteral("/first.mdbB");
+    Frmbackup& w = window();
+    modal.fileAnswers = {target};
+    w.b1->click();
+    EXPECT_EQ(modeOf(backFolder()), kFolder);
+    ASSERT_EQ(w.Text1->text(), target);
+    w.VisualButtonEx2->click();
+    ASSERT_TRUE(modal.ended()) << modal.messages().join(u'|').toStdString();
+    EXPECT_EQ(bytesOf(target), bytesOf(folder.databasePath()));
+    EXPECT_EQ(modeOf(target), kFile);
+}
+
+TEST_F(BackupWindow, ProposedFolderLeftOpenByAnEarlierRunIsClosed) {
+    ASSERT_TRUE(QDir().mkpath(backFolder()));
+    setMode(backFolder(), kOpenFolder);
+    modal.fileAnswers = {QString()};
+    window().b1->click();
+    EXPECT_EQ(modeOf(backFolder()), kFolder);
+}
+
+TEST_F(BackupWindow, ReplacedBackupThatOthersCouldReadBecomesOwnerOnly) {
+    const QString target = folder.filePath(QStringLiteral("old.mdbB"));
+    writeOpenFile(target, QByteArray(100000, 'o'));
+    Frmbackup& w = window();
+    w.Text1->setText(target);
+    modal.messageAnswers = {answer::kYes};
+    w.VisualButtonEx2->click();
+    ASSERT_TRUE(modal.ended()) << modal.messages().join(u'|').toStdString();
+    EXPECT_EQ(bytesOf(target), bytesOf(folder.databasePath()));
+    EXPECT_EQ(modeOf(target), kFile);
+}
+
+struct RestoreCase {
+    const char* name;
+    mode_t database; // the database file's mode before the restore
+};
+
+class Restore : public BackupWindow, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(Restore, FromABackupOthersCouldReadLeavesAnOwnerOnlyDatabase) {
+    const QString backup = folder.filePath(QStringLiteral("before.mdbB"));
+    folder.addExaminee(QStringLiteral("old"));
+    writeOpenFile(backup, bytesOf(folder.databasePath()));
+    folder.addExaminee(QStringLiteral("new"));
+    setMode(folder.databasePath(), GetParam().database);
+    Frmbackup& w = window();
+    w.Text2->setText(backup);
+    modal.messageAnswers = {answer::kYes};
+    w.VisualButtonEx3->click();
+    ASSERT_TRUE(modal.ended()) << modal.messages().join(u'|').toStdString();
+    EXPECT_EQ(bytesOf(folder.databasePath()), bytesOf(backup));
+    EXPECT_EQ(modeOf(folder.databasePath()), kFile);
+    EXPECT_EQ(modeOf(backup), kOpenFile) << "the backup read from is not the program's to change";
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, Restore,
+                         ::testing::Values(RestoreCase{"over_an_owner_only_database", 0600},
+                                           RestoreCase{"over_a_database_others_could_read", 0644}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- PDFs of the reports.
+
+report::ReportDocument smallList() {
+    report::ReportDocument doc;
+    doc.title = QStringLiteral("فهرست");
+    doc.page.paperWidth = 8000;
+    doc.page.paperHeight = 6000;
+    doc.page.leftMargin = doc.page.rightMargin = doc.page.topMargin = doc.page.bottomMargin = 500;
+    doc.page.bodyWidth = 7000;
+    report::TextStyle text;
+    text.font = pentarix::fonts::nazanin(10);
+    doc.detail().setHeight(1000);
+    doc.detail().addTextBox(QStringLiteral("txtCode"), QRect(1000, 0, 3000, 900), QStringLiteral("Code"),
+                            text);
+    return doc;
+}
+
+struct PdfCase {
+    const char* name;
+    bool earlierFile; // a file others could read stood at the target
+    std::function<bool(report::Report&, const QString& target, ScriptedModal&)> write;
+};
+
+bool fromThePreview(report::Report& rep, const QString& target, ScriptedModal& modal) {
+    rep.Show();
+    modal.fileAnswers = {target};
+    rep.preview()->pdfButton->click();
+    const bool shown = rep.preview()->isVisible();
+    rep.preview()->close();
+    QApplication::processEvents();
+    return shown && modal.messages().isEmpty();
+}
+
+bool withoutAPreview(report::Report& rep, const QString& target, ScriptedModal&) {
+    return rep.writePdf(target);
+}
+
+bool throughAPrinterIntoAFile(report::Report& rep, const QString& target, ScriptedModal&) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(target);
+    return rep.printout()->print(printer);
+}
+
+class Pdf : public PrivateRecords, public ::testing::WithParamInterface<PdfCase> {};
+
+TEST_P(Pdf, IsOwnerOnly) {
+    for (const char* code : {"1", "2", "3"})
+        folder.addExaminee(QLatin1String(code));
+    RecordView ide(folder.databasePath(), QStringLiteral("IDE"));
+    report::Report rep(smallList());
+    rep.setRowSource(ide);
+    const QString target = folder.filePath(QStringLiteral("list.pdf"));
+    if (GetParam().earlierFile) writeOpenFile(target, "earlier");
+    ASSERT_TRUE(GetParam().write(rep, target, modal)) << modal.messages().join(u'|').toStdString();
+    EXPECT_TRUE(bytesOf(target).startsWith("%PDF"));
+    EXPECT_EQ(modeOf(target), kFile);
+    EXPECT_FALSE(QFile::exists(pentarix::platform::PartialFile::partialPathOf(target)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Pdf,
+    ::testing::Values(PdfCase{"saved_from_the_preview", false, fromThePreview},
+                      PdfCase{"saved_from_the_preview_over_a_file_others_could_read", true, fromThePreview},
+                      PdfCase{"written_without_a_preview", false, withoutAPreview},
+                      PdfCase{"printed_into_a_file", false, throughAPrinterIntoAFile},
+                      PdfCase{"printed_over_a_file_others_could_read", true, throughAPrinterIntoAFile}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A partial file is owner-only from the moment it is made, before a page is
+// written into it.
+TEST_F(PrivateRecords, PartialFileIsOwnerOnlyBeforeItsFirstByte) {
+    const QString target = folder.filePath(QStringLiteral("list.pdf"));
+    pentarix::platform::PartialFile partial(target);
+    ASSERT_TRUE(partial.prepare());
+    EXPECT_EQ(modeOf(partial.path()), kFile);
+    EXPECT_EQ(QFileInfo(partial.path()).size(), 0);
+}
+
+// --- The exports of the list.
+
+struct ExportCase {
+    const char* name;
+    list_export::Format format;
+    bool earlierFile;
+};
+
+class Export : public PrivateRecords, public ::testing::WithParamInterface<ExportCase> {};
+
+TEST_P(Export, IsOwnerOnly) {
+    const ExportCase& c = GetParam();
+    folder.addExaminee(QStringLiteral("1"));
+    RecordView ide(folder.databasePath(), QStringLiteral("IDE"));
+    const QString target = folder.filePath(
+        c.format == list_export::Format::Csv ? QStringLiteral("list.csv") : QStringLiteral("list.xlsx"));
+    if (c.earlierFile) writeOpenFile(target, "earlier");
+    ASSERT_TRUE(list_export::write(ide, {}, c.format, target).ok());
+    EXPECT_GT(QFileInfo(target).size(), 7);
+    EXPECT_EQ(modeOf(target), kFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, Export,
+    ::testing::Values(ExportCase{"csv", list_export::Format::Csv, false},
+                      ExportCase{"csv_over_a_file_others_could_read", list_export::Format::Csv, true},
+                      ExportCase{"excel", list_export::Format::Xlsx, false},
+                      ExportCase{"excel_over_a_file_others_could_read", list_export::Format::Xlsx, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- The start.
+
+struct OpenCase {
+    const char* name;
+    std::function<void(PrivateRecords&)> open;
+};
+
+class OpenAtStart : public PrivateRecords, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenAtStart, IsClosedToOthersWithoutAWord) {
+    setMode(databaseFolder(), kFolder);
+    GetParam().open(*this);
+    const QByteArray before = bytesOf(folder.databasePath());
+    const bool withJournal = QFile::exists(journal());
+    ASSERT_TRUE(pentarix::startApplication()) << modal.messages().join(u'|').toStdString();
+    EXPECT_TRUE(pentarix::form<pentarix::Frm1>().isVisible());
+    EXPECT_TRUE(modal.calls.empty()) << modal.messages().join(u'|').toStdString();
+    EXPECT_EQ(modeOf(folder.databasePath()), kFile);
+    EXPECT_EQ(modeOf(databaseFolder()), kFolder);
+    EXPECT_EQ(modeOf(journal()), withJournal ? std::optional<mode_t>(kFile) : std::nullopt);
+    EXPECT_EQ(bytesOf(folder.databasePath()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, OpenAtStart,
+    ::testing::Values(OpenCase{"file_others_can_read", [](PrivateRecords& t) { t.openFile(0644); }},
+                      OpenCase{"file_the_group_can_write", [](PrivateRecords& t) { t.openFile(0620); }},
+                      OpenCase{"journal_others_can_read", [](PrivateRecords& t) { t.openJournal(); }},
+                      OpenCase{"folder_others_can_read", [](PrivateRecords& t) { t.openFolder(); }},
+                      OpenCase{"all_of_them",
+                               [](PrivateRecords& t) {
+                                   t.openFile(0666);
+                                   t.openJournal();
+                                   t.openFolder();
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another user's files: this program may not change them. Only root can give
+// a file away, so the case runs as root (as the tests do in CI); root could
+// change them, and must not all the same.
+TEST_F(PrivateRecords, SomeoneElsesOpenRecordsAreNamedOnceAndTheStartGoesOn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes root";
+    constexpr uid_t kSomeoneElse = 54321;
+    openJournal();
+    openFile(kOpenFile);
+    openFolder();
+    for (const QString& path : {folder.databasePath(), journal(), databaseFolder()}) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kSomeoneElse, kSomeoneElse), 0);
+    }
+    ASSERT_TRUE(pentarix::startApplication());
+    pentarix::Frm1& main = pentarix::form<pentarix::Frm1>();
+    EXPECT_TRUE(main.isVisible());
+    ASSERT_EQ(modal.calls.size(), 1u) << modal.messages().join(u'|').toStdString();
+    const ScriptedModal::Call& box = modal.calls[0];
+    EXPECT_EQ(box.kind, ScriptedModal::Call::Kind::Message);
+    EXPECT_EQ(box.owner, &main);
+    EXPECT_EQ(box.style, style::kIconExclamation | style::kRightToLeftReading);
+    EXPECT_TRUE(box.text.startsWith(pentarix::application_texts::kRecordsOpenToOthers.section(u'\n', 0, 0)));
+    for (const QString& path : {folder.databasePath(), journal(), databaseFolder()}) {
+        EXPECT_TRUE(box.text.contains(QStringLiteral("\u2066") + QDir::toNativeSeparators(path) + u'\u2069'))
+            << box.text.toStdString();
+    }
+    EXPECT_EQ(modeOf(folder.databasePath()), kOpenFile);
+    EXPECT_EQ(modeOf(journal()), kOpenFile);
+    EXPECT_EQ(modeOf(databaseFolder()), kOpenFolder);
+    EXPECT_EQ(QFileInfo(folder.databasePath()).ownerId(), kSomeoneElse);
+}
+
+// The program itself, started as from a desktop session.
+TEST_F(PrivateRecords, ProgramClosesADatabaseOthersCanReadAndStarts) {
+    setMode(folder.databasePath(), kOpenFile);
+    setMode(databaseFolder(), kOpenFolder);
+    QProcess program;
+    withUsualUmask(program);
+    program.setWorkingDirectory(folder.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(PENTARIX_PROGRAM), {QStringLiteral("--exit-when-shown")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(modeOf(folder.databasePath()), kFile);
+    EXPECT_EQ(modeOf(databaseFolder()), kFolder);
+}
+
+} // namespace
