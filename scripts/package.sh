@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program for installation with Debian's
+# hardening flags, and makes the Debian package with CPack. Prints the
+# package's path.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${PENTARIX_PACKAGE_DIR:-${PENTARIX_BUILD_DIR:-$root/build}/package}
+"$root/scripts/install-deps.sh"
+eval "$(dpkg-buildflags --export=sh)"
+# Build type None: the optimisation and debugging flags are Debian's own.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
+  -DPENTARIX_BENCHMARKS=OFF -DPENTARIX_WERROR=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+rm -f "$build"/pentarix_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+ls "$build"/pentarix_*.deb
