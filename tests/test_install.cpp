@@ -43,7 +43,7 @@ const QStringList kIconSizes = {QStringLiteral("16"), QStringLiteral("22"),  QSt
 
 QString installed(const QString& relative) { return kRoot + QLatin1Char('/') + relative; }
 const QString kLauncher = installed(QStringLiteral("usr/bin/pentarix"));
-const QString kProgramFolder = installed(QStringLiteral("usr/lib/pentarix"));
+const QString kProgramFolder = installed(QStringLiteral("usr/libexec/pentarix"));
 const QString kShared = installed(QStringLiteral("usr/share/pentarix"));
 
 QByteArray bytesOf(const QString& path) {
@@ -78,13 +78,14 @@ QStringList installedEntries() {
 QStringList expectedEntries() {
     QStringList entries = {
         QStringLiteral("usr/bin/pentarix"),
-        QStringLiteral("usr/lib/pentarix/pentarix"),
-        QStringLiteral("usr/lib/pentarix/libpentarix_pdfview.so"),
+        QStringLiteral("usr/libexec/pentarix/pentarix"),
+        QStringLiteral("usr/libexec/pentarix/libpentarix_pdfview.so"),
         QStringLiteral("usr/share/applications/pentarix.desktop"),
         QStringLiteral("usr/share/icons/hicolor/scalable/apps/pentarix.svg"),
         QStringLiteral("usr/share/man/man1/pentarix.1.gz"),
         QStringLiteral("usr/share/doc/pentarix/copyright"),
         QStringLiteral("usr/share/doc/pentarix/changelog.gz"),
+        QStringLiteral("usr/share/lintian/overrides/pentarix"),
         QStringLiteral("usr/share/pentarix/Pentarix/Pentarix.mdb"),
     };
     for (const QString& name : sharedNames()) entries.append(QStringLiteral("usr/share/pentarix/") + name);
@@ -102,7 +103,7 @@ TEST(InstalledTree, HoldsEveryFileItNeedsAndNothingElse) {
 // The programs run, everything else is read; nobody but root writes any of
 // it, the delivered database included.
 TEST(InstalledTree, ProgramsAreExecutableAndEverythingElseOnlyReadable) {
-    const QStringList programs = {QStringLiteral("usr/bin/pentarix"), QStringLiteral("usr/lib/pentarix/pentarix")};
+    const QStringList programs = {QStringLiteral("usr/bin/pentarix"), QStringLiteral("usr/libexec/pentarix/pentarix")};
     for (const QString& entry : installedEntries()) {
         EXPECT_EQ(modeOf(installed(entry)), programs.contains(entry) ? 0755 : 0644) << entry.toStdString();
     }

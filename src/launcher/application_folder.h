@@ -15,7 +15,7 @@ namespace pentarix::launcher {
 // The installed program and the files every operator shares, found from the
 // launcher's own place (<prefix>/bin), so that an installation can move.
 struct Installation {
-    QString program;      // <prefix>/lib/pentarix/pentarix
+    QString program;      // <prefix>/libexec/pentarix/pentarix
     QString sharedFolder; // <prefix>/share/pentarix
 };
 Installation installationBeside(const QString& launcherFolder);
