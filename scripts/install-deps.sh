@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev sqlite3 libxlsxwriter-dev python3-openpyxl
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-farsiweb fonts-freefarsi fonts-noto-core fontconfig
-  xvfb xauth xdotool x11-utils imagemagick poppler-utils
+  xvfb xauth xdotool x11-utils imagemagick poppler-utils desktop-file-utils
 )
 
 missing=()

@@ -1,8 +1,9 @@
 // Renders the program's SVG artwork to PNG pictures at their natural size, at
 // build time, so the program loads ready pictures instead of laying out the
-// artwork's text when a window opens.
+// artwork's text when a window opens. With --size, renders square pictures of
+// that many pixels a side instead (the installed icon's sizes).
 //
-//   render_pictures OUTPUT_FOLDER INPUT.svg...
+//   render_pictures [--size PIXELS] OUTPUT_FOLDER INPUT.svg...
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -11,24 +12,32 @@
 #include <QSvgRenderer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: render_pictures OUTPUT_FOLDER INPUT.svg...\n");
+    int first = 1;
+    int side = 0;
+    if (argc > 2 && std::strcmp(argv[1], "--size") == 0) {
+        side = std::atoi(argv[2]);
+        first = 3;
+    }
+    if (argc < first + 2 || (first == 3 && side <= 0)) {
+        std::fprintf(stderr, "usage: render_pictures [--size PIXELS] OUTPUT_FOLDER INPUT.svg...\n");
         return 2;
     }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QDir out(QString::fromLocal8Bit(argv[first]));
     out.mkpath(QStringLiteral("."));
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first + 1; i < argc; ++i) {
         const QString input = QString::fromLocal8Bit(argv[i]);
         QSvgRenderer renderer(input);
         if (!renderer.isValid()) {
             std::fprintf(stderr, "not an SVG picture: %s\n", argv[i]);
             return 1;
         }
-        QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+        QImage image(side > 0 ? QSize(side, side) : renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
