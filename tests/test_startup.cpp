@@ -153,7 +153,8 @@ TEST_F(Startup, RefusedDatabaseIsNamedWithItsCauseAndLeftAsItWas) {
         const auto& box = modal.calls[0];
         EXPECT_EQ(box.style, style::kIconCritical | style::kRightToLeftReading);
         const QString file = QDir::toNativeSeparators(QFileInfo(DataStore::defaultPath()).absoluteFilePath());
-        EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
+        // Kept left to right inside the Persian text.
+        EXPECT_TRUE(box.text.contains(u'\u2066' + file + u'\u2069')) << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(refusal.cause)) << box.text.toStdString();
         EXPECT_TRUE(latinOnlyInsideIsolates(QString(box.text).remove(file))) << box.text.toStdString();
         EXPECT_EQ(bytesOf(refused.databasePath()), before) << "the refused file was changed";

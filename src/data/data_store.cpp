@@ -14,7 +14,11 @@ namespace pentarix {
 
 namespace {
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+// A path inside Persian text, kept left to right: unkept, a leading "/"
+// would move to the far end of a right-to-left line.
+QString shown(const QString& path) {
+    return QStringLiteral("\u2066") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + QStringLiteral("\u2069");
+}
 
 std::set<QString> columnsOf(const sql::Connection& connection, const QString& table) {
     sql::Statement info(connection,
