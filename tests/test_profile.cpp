@@ -385,7 +385,7 @@ TEST_P(AgainstPython, EveryFigureAgrees) {
     ASSERT_FALSE(py.isEmpty());
     EXPECT_EQ(figures.sheets().sheets(), py[QStringLiteral("sheets")].toInt());
     for (const QString& code : codes) {
-        const std::optional<profile::StoredExaminee> e = figures.examinee(code);
+        const std::optional<profile::StoredExaminee> e = profile::ClinicFigures::examinee(view.store(), code);
         ASSERT_TRUE(e.has_value()) << code.toStdString();
         if (!e->scores) continue; // not scored: no profile to compare
         const profile::Profile p =
@@ -441,7 +441,7 @@ protected:
         const profile::ClinicFigures fresh = profile::ClinicFigures::fresh(store);
         EXPECT_EQ(copy.sheets(), fresh.sheets()) << step;
         EXPECT_EQ(copy.norms(), fresh.norms()) << step;
-        return copy.rowsVisited();
+        return copy.readWhole() ? -1 : copy.rowsRead();
     }
 
     AppFolder folder;
@@ -451,14 +451,11 @@ protected:
 };
 
 TEST_F(ProfileCopy, EqualsAFreshComputationAfterEveryKindOfChange) {
-    fill(folder, DataSet{"copy", 5, 6000, 17});
+    fill(folder, DataSet{"copy", 5, 3000, 17});
     ide = std::make_unique<RecordView>(folder.databasePath(), QStringLiteral("IDE"));
     answer = std::make_unique<RecordView>(folder.databasePath(), QStringLiteral("Answer"));
-    const std::int64_t whole = expectCurrent("first");
-    EXPECT_EQ(whole, 12000);
-    // A change goes through the rows of one chunk of each table it touched,
-    // as they were and as they are.
-    constexpr std::int64_t kOneChunkEach = 2 * 2 * 1024;
+    constexpr std::int64_t kWhole = -1;
+    EXPECT_EQ(expectCurrent("first"), kWhole);
     EXPECT_EQ(expectCurrent("unchanged"), 0);
 
     // A registration: both rows added through views of this process.
@@ -471,9 +468,7 @@ TEST_F(ProfileCopy, EqualsAFreshComputationAfterEveryKindOfChange) {
     answer->setField(QStringLiteral("Code"), QStringLiteral("NEW1"));
     for (int item = 1; item <= 50; ++item) answer->setField(QString::number(item), QString::number(1 + item % 5));
     answer->Update();
-    const std::int64_t registration = expectCurrent("registration");
-    EXPECT_GT(registration, 0);
-    EXPECT_LE(registration, kOneChunkEach) << "only the chunks that changed are gone through";
+    EXPECT_EQ(expectCurrent("registration"), 2) << "only the rows that changed are read again";
 
     // A scoring through the scoring window, of the new examinee and of one
     // whose stored scores differ from his answers.
@@ -483,7 +478,7 @@ TEST_F(ProfileCopy, EqualsAFreshComputationAfterEveryKindOfChange) {
         modal.inputAnswers.push_back(QLatin1String(code));
         window.Command1->click();
         ASSERT_EQ(window.Text5->text(), QLatin1String(code));
-        EXPECT_LE(expectCurrent("scoring"), kOneChunkEach);
+        EXPECT_EQ(expectCurrent("scoring"), 1);
     }
 
     // A deletion of both rows of an examinee.
@@ -492,20 +487,22 @@ TEST_F(ProfileCopy, EqualsAFreshComputationAfterEveryKindOfChange) {
     answer->Filter(filter);
     ide->Delete();
     answer->Delete();
-    EXPECT_LE(expectCurrent("deletion"), kOneChunkEach);
+    EXPECT_EQ(expectCurrent("deletion"), 2);
 
-    // An answer emptied, which takes a sheet out of the reliability.
+    // An answer emptied, which takes a sheet out of the reliability, and the
+    // same row changed twice more before the next look.
     answer->Filter(pentarix::codeFilter(QStringLiteral("P21")));
     answer->setField(QStringLiteral("33"), QString());
     answer->Update();
-    expectCurrent("answer emptied");
+    answer->setField(QStringLiteral("34"), QStringLiteral("1"));
+    answer->Update();
+    EXPECT_EQ(expectCurrent("answer emptied"), 1);
 
-    // Another program's write: the tables are read again.
+    // Another program's write: everything is read again.
     folder.exec(QStringLiteral("UPDATE IDE SET E = 11, Jens = 'مرد' WHERE Code = 'P30';"
                                "DELETE FROM Answer WHERE Code = 'P31'"));
-    expectCurrent("another program");
-    const profile::ClinicFigures& now = profile::ClinicFigures::current(ide->store());
-    const std::optional<profile::StoredExaminee> p30 = now.examinee(QStringLiteral("p30"));
+    EXPECT_EQ(expectCurrent("another program"), kWhole);
+    const std::optional<profile::StoredExaminee> p30 = profile::ClinicFigures::examinee(ide->store(), QStringLiteral("p30"));
     ASSERT_TRUE(p30.has_value());
     EXPECT_EQ(p30->scores.value()[0], 11);
     EXPECT_EQ(p30->gender, QStringLiteral("مرد"));
@@ -730,7 +727,7 @@ TEST_F(ProfilePageTest, NormOfGenderAndAgeWithTheBandAndACaution) {
     const profile::ClinicFigures& clinic = profile::ClinicFigures::current(view.store());
     EXPECT_EQ(clinic.sheets().sheets(), 116);
     EXPECT_TRUE(pentarix::test::numbersIn(page).contains(QStringLiteral("116")));
-    const std::optional<profile::StoredExaminee> self = clinic.examinee(QStringLiteral("SELF"));
+    const std::optional<profile::StoredExaminee> self = profile::ClinicFigures::examinee(view.store(), QStringLiteral("SELF"));
     ASSERT_TRUE(self.has_value());
     const profile::Profile p = profile::profileOf(*self->scores, self->sheet, self->member, self->counted, clinic.sheets(), clinic.norms());
     for (int f = 0; f < 5; ++f) {

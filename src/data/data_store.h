@@ -113,6 +113,13 @@ public:
     void pin(const Table& table, std::uint64_t version);
     void unpin(const Table& table, std::uint64_t version);
 
+    // The rows this process changed, added or removed in the table since a
+    // version (each once, in the order first changed): what a reader that
+    // keeps sums over the table must read again. None when the store no
+    // longer knows, as after another program's write; a version pinned is
+    // known until a thousand changes have followed it.
+    std::optional<std::vector<std::int64_t>> changedSince(const Table& table, std::uint64_t version);
+
 private:
     friend class Transaction;
     explicit DataStore(const QString& path);

@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <unordered_set>
 
 namespace pentarix {
 
@@ -368,19 +367,6 @@ std::shared_ptr<const TableRows> TableRows::with(const RowChange& change) const 
         }
     }
     return replaced(index, builder.finish());
-}
-
-void TableRows::unshared(const TableRows& older, const TableRows& newer, const RowVisit& visit) {
-    const auto tell = [&](const TableRows& rows, const TableRows& other, bool gone) {
-        std::unordered_set<const Chunk*> shared;
-        for (const auto& chunk : other.chunks_) shared.insert(chunk.get());
-        for (std::size_t c = 0; c < rows.chunks_.size(); ++c) {
-            if (shared.count(rows.chunks_[c].get())) continue;
-            for (int row = rows.starts_[c]; row < rows.starts_[c] + rows.chunks_[c]->size(); ++row) visit(rows, row, gone);
-        }
-    };
-    tell(older, newer, true);
-    tell(newer, older, false);
 }
 
 std::size_t TableRows::bytes() const {

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,14 +79,6 @@ public:
 
     // The rows after the change.
     std::shared_ptr<const TableRows> with(const RowChange& change) const;
-
-    // What a later version of the table may differ in, for a reader that
-    // follows the table without going through all of it again: `visit` is
-    // told each row of `older` that lies in a chunk `newer` does not share
-    // (gone = true) and each row of `newer` in a chunk `older` does not share
-    // (gone = false). Rows of shared chunks are the same in both.
-    using RowVisit = std::function<void(const TableRows& rows, int row, bool gone)>;
-    static void unshared(const TableRows& older, const TableRows& newer, const RowVisit& visit);
 
     // Bytes held by the chunks, for the benchmarks' accounting.
     std::size_t bytes() const;

@@ -2,133 +2,172 @@
 
 #include "data/data_error.h"
 #include "data/data_store.h"
-#include "data/table_rows.h"
+#include "data/sqlite.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string>
+#include <string_view>
 
 namespace pentarix::profile {
 
 namespace {
 
-const char* const kScoreFields[kFactors] = {"E", "A", "C", "ES", "O"};
+// What the profile reads, in constant statements: the scored examinees'
+// gender, age, date and scores, and the answer sheets, each row with its
+// rowid so that its part in the sums can be taken out when it changes.
+constexpr const char* kMembers = "SELECT rowid, Jens, Sen, \"Date\", E, A, C, ES, O FROM IDE ORDER BY rowid";
+constexpr const char* kMemberByRow = "SELECT rowid, Jens, Sen, \"Date\", E, A, C, ES, O FROM IDE WHERE rowid = ?";
+constexpr const char* kExamineeByCode =
+    "SELECT Code, \"Group\", Jens, Sen, \"Date\", E, A, C, ES, O FROM IDE WHERE Code = ? ORDER BY rowid LIMIT 1";
+constexpr int kFirstScore = 4; // E in both member statements: rowid or Code, then three fields
 
-int columnOf(const DataStore::Table& table, const QString& name) {
-    for (int c = 0; c < table.width(); ++c) {
-        if (table.columns[static_cast<std::size_t>(c)].name.compare(name, Qt::CaseInsensitive) == 0) return c;
-    }
-    throw DataError(DataError::Kind::Unusable,
-                    QStringLiteral("فیلد \u2066%1\u2069 در جدول \u2066%2\u2069 نیست.").arg(name, table.name));
+std::string sheetsSelect(const char* where) {
+    std::string text = "SELECT rowid";
+    for (int item = 1; item <= kItems; ++item) text += ", \"" + std::to_string(item) + "\"";
+    return text + " FROM Answer" + where;
 }
 
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmedBytes(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
 }
 
+QString textAt(const sql::Statement& st, int column) {
+    switch (st.columnType(column)) {
+    case SQLITE_NULL: return QString();
+    case SQLITE_INTEGER: return QString::number(st.columnInt64(column));
+    case SQLITE_FLOAT: return QString::number(st.columnDouble(column));
+    default: {
+        const std::string_view text = st.columnText(column);
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    }
+}
+
 // A whole number as the file holds it: an integer, a real without a
 // fraction, or the digits of one in text.
-std::optional<int> wholeNumber(const Cell& cell) {
-    switch (cell.kind) {
-    case Cell::Kind::Integer:
-        if (cell.integer < -1000000 || cell.integer > 1000000) return std::nullopt;
-        return static_cast<int>(cell.integer);
-    case Cell::Kind::Real:
-        if (cell.real != static_cast<double>(static_cast<int>(cell.real))) return std::nullopt;
-        return static_cast<int>(cell.real);
-    case Cell::Kind::Text: {
-        const std::string_view text = trimmed(cell.text);
+std::optional<int> wholeNumber(const sql::Statement& st, int column) {
+    switch (st.columnType(column)) {
+    case SQLITE_INTEGER: {
+        const std::int64_t v = st.columnInt64(column);
+        if (v < -1000000 || v > 1000000) return std::nullopt;
+        return static_cast<int>(v);
+    }
+    case SQLITE_FLOAT: {
+        const double v = st.columnDouble(column);
+        if (v < -1000000 || v > 1000000 || v != static_cast<double>(static_cast<int>(v))) return std::nullopt;
+        return static_cast<int>(v);
+    }
+    case SQLITE_TEXT: {
+        const std::string_view text = trimmedBytes(st.columnText(column));
         int value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+        if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
         return value;
     }
-    case Cell::Kind::Null: break;
+    default: return std::nullopt;
     }
-    return std::nullopt;
 }
 
-// An answer as stored: "1" .. "5"; 0 for anything else.
-int answerValue(const Cell& cell) {
-    if (cell.kind == Cell::Kind::Text) {
-        return cell.text.size() == 1 && cell.text[0] >= '1' && cell.text[0] <= '5' ? cell.text[0] - '0' : 0;
-    }
-    const std::optional<int> v = wholeNumber(cell);
-    return v && *v >= 1 && *v <= 5 ? *v : 0;
+// An answer as stored: "1" .. "5" (a number stored reads as its text); 0
+// for anything else.
+int answerAt(const sql::Statement& st, int column) {
+    const char* text = st.columnCString(column);
+    return text && text[0] >= '1' && text[0] <= '5' && text[1] == 0 ? text[0] - '0' : 0;
 }
 
-// Codes compare as the store compares them: Latin letters in any case.
-bool sameCode(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
+std::optional<Scores> scoresAt(const sql::Statement& st) {
+    Scores s{};
+    for (int f = 0; f < kFactors; ++f) {
+        const std::optional<int> v = wholeNumber(st, kFirstScore + f);
+        if (!v) return std::nullopt;
+        s[static_cast<std::size_t>(f)] = *v;
     }
-    return true;
+    return s;
 }
 
-QString textOf(const Cell& cell) { return cell.toString(); }
+// The few distinct genders, ages and dates of a clinic, each made into text
+// once: a hundred thousand rows share them.
+class Words {
+public:
+    const QString& trimmed(std::string_view bytes) {
+        auto it = texts_.find(std::string(bytes));
+        if (it == texts_.end()) {
+            it = texts_.emplace(std::string(bytes), QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).trimmed()).first;
+        }
+        return it->second;
+    }
+    const std::optional<AgeBand>& band(std::string_view bytes) {
+        auto it = bands_.find(std::string(bytes));
+        if (it == bands_.end()) {
+            it = bands_.emplace(std::string(bytes), ageBandOf(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())))).first;
+        }
+        return it->second;
+    }
+
+private:
+    std::unordered_map<std::string, QString> texts_;
+    std::unordered_map<std::string, std::optional<AgeBand>> bands_;
+};
+
+std::string_view bytesAt(const sql::Statement& st, int column) {
+    return st.columnType(column) == SQLITE_TEXT ? st.columnText(column) : std::string_view();
+}
+
+// A scored examinee: all five scores whole numbers of 10 .. 50, as a
+// scoring stores them. Columns: rowid or code, gender, age, date, scores.
+std::optional<Member> memberAt(const sql::Statement& st, Words& words) {
+    const std::optional<Scores> s = scoresAt(st);
+    if (!s) return std::nullopt;
+    for (const int v : *s) {
+        if (v < kLowestScore || v > kHighestScore) return std::nullopt;
+    }
+    Member m;
+    m.gender = st.columnType(1) == SQLITE_TEXT ? words.trimmed(st.columnText(1)) : textAt(st, 1).trimmed();
+    m.band = st.columnType(2) == SQLITE_TEXT ? words.band(st.columnText(2)) : ageBandOf(textAt(st, 2));
+    m.date = words.trimmed(bytesAt(st, 3));
+    m.scores = *s;
+    return m;
+}
+
+// Columns: rowid, then the items 1 .. 50.
+std::optional<AnswerSheet> sheetAt(const sql::Statement& st) {
+    AnswerSheet sheet{};
+    for (int i = 0; i < kItems; ++i) {
+        const int v = answerAt(st, i + 1);
+        if (v == 0) return std::nullopt;
+        sheet[static_cast<std::size_t>(i)] = v;
+    }
+    return sheet;
+}
 
 } // namespace
 
-struct ClinicFigures::Columns {
-    int code, gender, age, group, date;
-    std::array<int, kFactors> scores;
-    int answerCode;
-    std::array<int, kItems> items;
+ClinicFigures::~ClinicFigures() { unpinVersions(); }
 
-    Columns(const DataStore::Table& ide, const DataStore::Table& answer)
-        : code(columnOf(ide, QStringLiteral("Code"))), gender(columnOf(ide, QStringLiteral("Jens"))),
-          age(columnOf(ide, QStringLiteral("Sen"))), group(columnOf(ide, QStringLiteral("Group"))),
-          date(columnOf(ide, QStringLiteral("Date"))), scores{}, answerCode(columnOf(answer, QStringLiteral("Code"))),
-          items{} {
-        for (int f = 0; f < kFactors; ++f) {
-            scores[static_cast<std::size_t>(f)] = columnOf(ide, QLatin1String(kScoreFields[f]));
-        }
-        for (int i = 0; i < kItems; ++i) items[static_cast<std::size_t>(i)] = columnOf(answer, QString::number(i + 1));
-    }
+ClinicFigures::ClinicFigures(ClinicFigures&& other) noexcept { *this = std::move(other); }
 
-    std::optional<Scores> scoresOf(const TableRows& rows, int row) const {
-        Scores s{};
-        for (int f = 0; f < kFactors; ++f) {
-            const std::optional<int> v = wholeNumber(rows.cell(row, scores[static_cast<std::size_t>(f)]));
-            if (!v) return std::nullopt;
-            s[static_cast<std::size_t>(f)] = *v;
-        }
-        return s;
-    }
-    // A scored examinee: all five scores whole numbers of 10 .. 50, as a
-    // scoring stores them.
-    std::optional<Member> memberOf(const TableRows& rows, int row) const {
-        const std::optional<Scores> s = scoresOf(rows, row);
-        if (!s) return std::nullopt;
-        for (const int v : *s) {
-            if (v < kLowestScore || v > kHighestScore) return std::nullopt;
-        }
-        Member m;
-        m.gender = textOf(rows.cell(row, gender)).trimmed();
-        m.band = ageBandOf(textOf(rows.cell(row, age)));
-        m.date = textOf(rows.cell(row, date)).trimmed();
-        m.scores = *s;
-        return m;
-    }
-    std::optional<AnswerSheet> sheetOf(const TableRows& rows, int row) const {
-        AnswerSheet sheet{};
-        for (int i = 0; i < kItems; ++i) {
-            const int v = answerValue(rows.cell(row, items[static_cast<std::size_t>(i)]));
-            if (v == 0) return std::nullopt;
-            sheet[static_cast<std::size_t>(i)] = v;
-        }
-        return sheet;
-    }
-};
+ClinicFigures& ClinicFigures::operator=(ClinicFigures&& other) noexcept {
+    if (this == &other) return *this;
+    unpinVersions();
+    store_ = std::move(other.store_);
+    other.store_.reset();
+    ideVersion_ = other.ideVersion_;
+    answerVersion_ = other.answerVersion_;
+    members_ = std::move(other.members_);
+    sheetsByRow_ = std::move(other.sheetsByRow_);
+    sheets_ = other.sheets_;
+    norms_ = std::move(other.norms_);
+    rowsRead_ = other.rowsRead_;
+    readWhole_ = other.readWhole_;
+    pinned_ = std::exchange(other.pinned_, false);
+    return *this;
+}
 
 const ClinicFigures& ClinicFigures::current(DataStore& store) {
-    // Never destroyed: it may hold the last copies of the tables' rows at
-    // the application's end, which need nothing but memory.
+    // Never destroyed: it outlives the windows, and holds nothing but memory.
     static ClinicFigures* figures = new ClinicFigures();
     figures->update(store);
     return *figures;
@@ -137,100 +176,190 @@ const ClinicFigures& ClinicFigures::current(DataStore& store) {
 ClinicFigures ClinicFigures::fresh(DataStore& store) {
     ClinicFigures figures;
     figures.store_ = DataStore::of(store.path());
-    const DataStore::Table& ide = store.table(QStringLiteral("IDE"));
-    const DataStore::Table& answer = store.table(QStringLiteral("Answer"));
-    figures.columns_ = std::make_shared<const Columns>(ide, answer);
-    figures.ideVersion_ = store.version(ide);
-    figures.answerVersion_ = store.version(answer);
-    figures.ide_ = store.rows(ide, figures.ideVersion_);
-    figures.answer_ = store.rows(answer, figures.answerVersion_);
-    figures.rebuild();
+    figures.readAll(store);
     return figures;
 }
 
 void ClinicFigures::update(DataStore& store) {
-    const std::shared_ptr<DataStore> held = store_.lock();
-    if (held.get() != &store || !ide_ || !answer_) {
+    if (store_.lock().get() != &store) {
+        unpinVersions();
         *this = fresh(store);
+        pinVersions(store);
         return;
     }
     const DataStore::Table& ide = store.table(QStringLiteral("IDE"));
     const DataStore::Table& answer = store.table(QStringLiteral("Answer"));
-    std::uint64_t ideVersion = store.version(ide);
-    std::uint64_t answerVersion = store.version(answer);
-    if (ideVersion == ideVersion_ && answerVersion == answerVersion_) {
-        rowsVisited_ = 0;
-        return;
+    // The versions first: a write by another program after them leaves the
+    // store unable to tell what changed since, and the next update reads all.
+    const std::uint64_t ideVersion = store.version(ide);
+    const std::uint64_t answerVersion = store.version(answer);
+    const auto ideChanged = store.changedSince(ide, ideVersion_);
+    const auto answerChanged = store.changedSince(answer, answerVersion_);
+    if (!ideChanged || !answerChanged) {
+        ClinicFigures whole = fresh(store);
+        unpinVersions();
+        *this = std::move(whole);
+    } else {
+        readRows(store, *ideChanged, *answerChanged);
+        unpinVersions();
+        ideVersion_ = ideVersion;
+        answerVersion_ = answerVersion;
     }
-    const auto ideRows = store.rows(ide, ideVersion);
-    const auto answerRows = store.rows(answer, answerVersion);
-    follow(ideRows, answerRows);
-    ideVersion_ = ideVersion;
-    answerVersion_ = answerVersion;
+    pinVersions(store);
 }
 
-void ClinicFigures::rebuild() {
+void ClinicFigures::pinVersions(DataStore& store) {
+    if (pinned_) return;
+    store.pin(store.table(QStringLiteral("IDE")), ideVersion_);
+    store.pin(store.table(QStringLiteral("Answer")), answerVersion_);
+    pinned_ = true;
+}
+
+void ClinicFigures::unpinVersions() {
+    if (!pinned_) return;
+    pinned_ = false;
+    const std::shared_ptr<DataStore> store = store_.lock();
+    if (!store) return;
+    try {
+        store->unpin(store->table(QStringLiteral("IDE")), ideVersion_);
+        store->unpin(store->table(QStringLiteral("Answer")), answerVersion_);
+    } catch (const DataError&) {
+        // The tables were found when they were pinned; nothing to undo.
+    }
+}
+
+template <class T> std::size_t ClinicFigures::ByRow<T>::at(std::int64_t rowid) const {
+    return static_cast<std::size_t>(std::lower_bound(rowids.begin(), rowids.end(), rowid) - rowids.begin());
+}
+
+template <class T> void ClinicFigures::ByRow<T>::insert(std::size_t at, std::int64_t rowid, T part) {
+    rowids.insert(rowids.begin() + static_cast<std::ptrdiff_t>(at), rowid);
+    parts.insert(parts.begin() + static_cast<std::ptrdiff_t>(at), std::move(part));
+}
+
+template <class T> void ClinicFigures::ByRow<T>::erase(std::size_t at) {
+    rowids.erase(rowids.begin() + static_cast<std::ptrdiff_t>(at));
+    parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void ClinicFigures::addMember(std::int64_t rowid, Member member) {
+    norms_.add(member);
+    // Rows are read in the order of their rowids: nearly always at the end.
+    members_.insert(members_.at(rowid), rowid, std::move(member));
+}
+
+void ClinicFigures::addSheet(std::int64_t rowid, const AnswerSheet& sheet) {
+    sheets_.add(sheet);
+    Sheet compact{};
+    for (std::size_t i = 0; i < compact.size(); ++i) compact[i] = static_cast<std::uint8_t>(sheet[i]);
+    sheetsByRow_.insert(sheetsByRow_.at(rowid), rowid, compact);
+}
+
+void ClinicFigures::readAll(DataStore& store) {
+    const DataStore::Table& ide = store.table(QStringLiteral("IDE"));
+    const DataStore::Table& answer = store.table(QStringLiteral("Answer"));
+    ideVersion_ = store.version(ide);
+    answerVersion_ = store.version(answer);
+    members_.clear();
+    sheetsByRow_.clear();
     sheets_ = SheetSums();
     norms_ = NormGroups();
-    const Columns& c = *columns_;
-    for (int row = 0; row < ide_->size(); ++row) {
-        if (const std::optional<Member> m = c.memberOf(*ide_, row)) norms_.add(*m);
+    rowsRead_ = 0;
+    readWhole_ = true;
+    Words words;
+    try {
+        sql::Statement members(store.connection(), kMembers);
+        while (members.step()) {
+            ++rowsRead_;
+            if (std::optional<Member> m = memberAt(members, words)) addMember(members.columnInt64(0), std::move(*m));
+        }
+        sql::Statement sheets(store.connection(), sheetsSelect(" ORDER BY rowid"));
+        while (sheets.step()) {
+            ++rowsRead_;
+            if (const std::optional<AnswerSheet> s = sheetAt(sheets)) addSheet(sheets.columnInt64(0), *s);
+        }
+    } catch (const sql::Error& e) {
+        throw DataStore::storageError(e);
     }
-    for (int row = 0; row < answer_->size(); ++row) {
-        if (const std::optional<AnswerSheet> s = c.sheetOf(*answer_, row)) sheets_.add(*s);
-    }
-    rowsVisited_ = ide_->size() + answer_->size();
 }
 
-void ClinicFigures::follow(const std::shared_ptr<const TableRows>& ide, const std::shared_ptr<const TableRows>& answer) {
-    const Columns& c = *columns_;
-    rowsVisited_ = 0;
-    TableRows::unshared(*ide_, *ide, [&](const TableRows& rows, int row, bool gone) {
-        ++rowsVisited_;
-        if (const std::optional<Member> m = c.memberOf(rows, row)) gone ? norms_.remove(*m) : norms_.add(*m);
-    });
-    TableRows::unshared(*answer_, *answer, [&](const TableRows& rows, int row, bool gone) {
-        ++rowsVisited_;
-        if (const std::optional<AnswerSheet> s = c.sheetOf(rows, row)) gone ? sheets_.remove(*s) : sheets_.add(*s);
-    });
-    ide_ = ide;
-    answer_ = answer;
+void ClinicFigures::readRows(DataStore& store, const std::vector<std::int64_t>& ide,
+                             const std::vector<std::int64_t>& answer) {
+    rowsRead_ = 0;
+    readWhole_ = false;
+    Words words;
+    try {
+        sql::Statement member(store.connection(), kMemberByRow);
+        for (const std::int64_t rowid : ide) {
+            ++rowsRead_;
+            if (const std::size_t at = members_.at(rowid); members_.holds(at, rowid)) {
+                norms_.remove(members_.parts[at]);
+                members_.erase(at);
+            }
+            member.reset();
+            member.bindInt64(1, rowid);
+            if (member.step()) {
+                if (std::optional<Member> m = memberAt(member, words)) addMember(rowid, std::move(*m));
+            }
+        }
+        sql::Statement sheet(store.connection(), sheetsSelect(" WHERE rowid = ?"));
+        for (const std::int64_t rowid : answer) {
+            ++rowsRead_;
+            if (const std::size_t at = sheetsByRow_.at(rowid); sheetsByRow_.holds(at, rowid)) {
+                AnswerSheet old{};
+                for (std::size_t i = 0; i < old.size(); ++i) old[i] = sheetsByRow_.parts[at][i];
+                sheets_.remove(old);
+                sheetsByRow_.erase(at);
+            }
+            sheet.reset();
+            sheet.bindInt64(1, rowid);
+            if (sheet.step()) {
+                if (const std::optional<AnswerSheet> s = sheetAt(sheet)) addSheet(rowid, *s);
+            }
+        }
+    } catch (const sql::Error& e) {
+        // Half the rows taken out: nothing is known any more.
+        unpinVersions();
+        store_.reset();
+        throw DataStore::storageError(e);
+    }
 }
 
-std::optional<StoredExaminee> ClinicFigures::examinee(const QString& code) const {
-    if (!ide_ || !answer_) return std::nullopt;
-    const Columns& c = *columns_;
-    const QByteArray asTyped = code.toUtf8();
-    const std::string_view wanted(asTyped.constData(), static_cast<std::size_t>(asTyped.size()));
-    int found = -1;
-    for (int row = 0; row < ide_->size() && found < 0; ++row) {
-        const Cell cell = ide_->cell(row, c.code);
-        if (cell.kind == Cell::Kind::Text ? sameCode(cell.text, wanted) : cell.toString() == code) found = row;
-    }
-    if (found < 0) return std::nullopt;
+std::optional<StoredExaminee> ClinicFigures::examinee(DataStore& store, const QString& code) {
     StoredExaminee e;
     e.code = code;
-    e.group = textOf(ide_->cell(found, c.group));
-    e.gender = textOf(ide_->cell(found, c.gender));
-    e.age = textOf(ide_->cell(found, c.age));
-    e.date = textOf(ide_->cell(found, c.date));
-    e.scores = c.scoresOf(*ide_, found);
-    if (const std::optional<Member> m = c.memberOf(*ide_, found)) {
-        e.member = *m;
-        e.counted = !m->gender.isEmpty();
-    } else {
+    try {
+        sql::Statement row(store.connection(), kExamineeByCode);
+        const QByteArray typed = code.toUtf8();
+        row.bindText(1, std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
+        if (!row.step()) return std::nullopt;
+        e.group = textAt(row, 1);
+        e.gender = textAt(row, 2);
+        e.age = textAt(row, 3);
+        e.date = textAt(row, 4);
+        // The statement's columns, shifted by the group: make a member the
+        // way the sums do.
+        Scores s{};
+        bool all = true;
+        for (int f = 0; f < kFactors && all; ++f) {
+            const std::optional<int> v = wholeNumber(row, 5 + f);
+            all = v.has_value();
+            if (all) s[static_cast<std::size_t>(f)] = *v;
+        }
+        if (all) e.scores = s;
         e.member.gender = e.gender.trimmed();
         e.member.band = ageBandOf(e.age);
         e.member.date = e.date.trimmed();
-    }
-    const QByteArray stripped = code.trimmed().toUtf8();
-    const std::string_view sheetCode(stripped.constData(), static_cast<std::size_t>(stripped.size()));
-    for (int row = 0; row < answer_->size(); ++row) {
-        const Cell cell = answer_->cell(row, c.answerCode);
-        if (cell.kind == Cell::Kind::Text ? sameCode(cell.text, sheetCode) : cell.toString() == code.trimmed()) {
-            e.sheet = c.sheetOf(*answer_, row);
-            break;
-        }
+        if (all) e.member.scores = s;
+        const bool scored = all && std::all_of(s.begin(), s.end(), [](int v) { return v >= kLowestScore && v <= kHighestScore; });
+        e.counted = scored && !e.member.gender.isEmpty();
+
+        sql::Statement sheet(store.connection(), sheetsSelect(" WHERE Code = ? ORDER BY rowid LIMIT 1"));
+        const QByteArray stripped = code.trimmed().toUtf8();
+        sheet.bindText(1, std::string_view(stripped.constData(), static_cast<std::size_t>(stripped.size())));
+        if (sheet.step()) e.sheet = sheetAt(sheet);
+    } catch (const sql::Error& e) {
+        throw DataStore::storageError(e);
     }
     return e;
 }

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pentarix {
 
 class DataStore;
-class TableRows;
 
 namespace profile {
 
@@ -30,11 +30,17 @@ struct StoredExaminee {
 
 // The clinic's complete answer sheets and scored examinees, summed up for
 // the profile, as of one version of the file's tables `IDE` and `Answer`.
-// The store's copies of the two tables are read once; after the store's own
-// commits only the chunks of rows that changed are gone through again, and
-// after another program's write both tables are read again.
+// Read once through the store's connection; after the store's own commits
+// only the rows they touched are read again, their old part in the sums
+// taken out and their new part put in; after another program's write, or
+// once the store no longer knows what changed, everything is read again.
 class ClinicFigures {
 public:
+    ClinicFigures() = default;
+    ~ClinicFigures();
+    ClinicFigures(ClinicFigures&&) noexcept;
+    ClinicFigures& operator=(ClinicFigures&&) noexcept;
+
     // The figures of the file as it is now: the process's one copy, brought
     // up to date.
     static const ClinicFigures& current(DataStore& store);
@@ -47,27 +53,51 @@ public:
 
     // The examinee registered with the code as the scoring window took it
     // (`IDE` keeps it as typed, `Answer` without surrounding blanks; Latin
-    // letters in any case); none when `IDE` has no such row.
-    std::optional<StoredExaminee> examinee(const QString& code) const;
+    // letters in any case), read from the file now; none when `IDE` has no
+    // such row.
+    static std::optional<StoredExaminee> examinee(DataStore& store, const QString& code);
 
-    // How the last update went, for the tests: the rows gone through.
-    std::int64_t rowsVisited() const noexcept { return rowsVisited_; }
+    // How the last update went, for the tests and the benchmark: whether
+    // everything was read, else the rows read again.
+    std::int64_t rowsRead() const noexcept { return rowsRead_; }
+    bool readWhole() const noexcept { return readWhole_; }
 
 private:
-    void update(DataStore& store);
-    void rebuild();
-    void follow(const std::shared_ptr<const TableRows>& ide, const std::shared_ptr<const TableRows>& answer);
+    using Sheet = std::array<std::uint8_t, kItems>;
 
-    struct Columns;
+    void update(DataStore& store);
+    void readAll(DataStore& store);
+    void readRows(DataStore& store, const std::vector<std::int64_t>& ide, const std::vector<std::int64_t>& answer);
+    void addMember(std::int64_t rowid, Member member);
+    void addSheet(std::int64_t rowid, const AnswerSheet& sheet);
+    void pinVersions(DataStore& store);
+    void unpinVersions();
+
     std::weak_ptr<DataStore> store_;
-    std::shared_ptr<const TableRows> ide_;
-    std::shared_ptr<const TableRows> answer_;
     std::uint64_t ideVersion_ = 0;
     std::uint64_t answerVersion_ = 0;
-    std::shared_ptr<const Columns> columns_;
+    // Each row's part in the sums, so that exactly that is taken out when
+    // the row changes: values in the order of their rowids.
+    template <class T> struct ByRow {
+        std::vector<std::int64_t> rowids;
+        std::vector<T> parts;
+        void clear() {
+            rowids.clear();
+            parts.clear();
+        }
+        // Where the row's part is, or would be.
+        std::size_t at(std::int64_t rowid) const;
+        bool holds(std::size_t at, std::int64_t rowid) const { return at < rowids.size() && rowids[at] == rowid; }
+        void insert(std::size_t at, std::int64_t rowid, T part);
+        void erase(std::size_t at);
+    };
+    ByRow<Member> members_;
+    ByRow<Sheet> sheetsByRow_;
     SheetSums sheets_;
     NormGroups norms_;
-    std::int64_t rowsVisited_ = 0;
+    std::int64_t rowsRead_ = 0;
+    bool readWhole_ = false;
+    bool pinned_ = false;
 };
 
 } // namespace profile

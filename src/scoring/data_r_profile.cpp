@@ -322,7 +322,7 @@ void DataRProfile::Show() { report_.Show(); }
 std::optional<ProfilePage> profilePageOf(DataStore& store, const QString& code, const profile::Scores& shown,
                                          const QString& clinicName) {
     const profile::ClinicFigures& clinic = profile::ClinicFigures::current(store);
-    const std::optional<profile::StoredExaminee> e = clinic.examinee(code);
+    const std::optional<profile::StoredExaminee> e = profile::ClinicFigures::examinee(store, code);
     if (!e) return std::nullopt;
     ProfilePage page;
     page.clinicName = clinicName;
