@@ -36,9 +36,12 @@ enum Before { AsBefore = 0, AfterScoring = 1, AfterOtherProgram = 2 };
 
 const char* labelOf(int before) {
     switch (before) {
-    case AfterScoring: return "after a scoring";
-    case AfterOtherProgram: return "after another program's write";
-    default: return "figures as before";
+    case AfterScoring:
+        return "after a scoring";
+    case AfterOtherProgram:
+        return "after another program's write";
+    default:
+        return "figures as before";
     }
 }
 
@@ -69,7 +72,8 @@ void ProfileOpen(benchmark::State& state) {
         state.PauseTiming();
         if (before == AfterScoring) {
             const int examinee = pentarix::bench::awaitingScoring(n, round);
-            if (examinee < 0 || !scored(window, modal, QString::fromStdString(pentarix::bench::clinicCode(examinee)))) {
+            if (examinee < 0 ||
+                !scored(window, modal, QString::fromStdString(pentarix::bench::clinicCode(examinee)))) {
                 fail(state, "no examinee was scored before the profile");
                 break;
             }
@@ -82,7 +86,8 @@ void ProfileOpen(benchmark::State& state) {
         window.Command8->click();
         auto* preview = pentarix::dataRProfile().report().preview();
         if (!preview || preview->pageCount() != 1) {
-            fail(state, "the profile was not shown: " + modal.take().join(QStringLiteral(" | ")).toStdString());
+            fail(state,
+                 "the profile was not shown: " + modal.take().join(QStringLiteral(" | ")).toStdString());
             break;
         }
         benchmark::DoNotOptimize(preview->currentPageImage().constBits());
@@ -125,11 +130,13 @@ void ProfileFiguresRaw(benchmark::State& state) {
             benchmark::DoNotOptimize(sqlite3_column_text(ide, 1));
             benchmark::DoNotOptimize(sqlite3_column_text(ide, 2));
             ++members;
-            for (int f = 0; f < 5; ++f) scoreSums[static_cast<std::size_t>(f)] += sqlite3_column_int(ide, 3 + f);
+            for (int f = 0; f < 5; ++f)
+                scoreSums[static_cast<std::size_t>(f)] += sqlite3_column_int(ide, 3 + f);
         }
         sqlite3_finalize(ide);
         std::string select = "SELECT ";
-        for (int item = 1; item <= 50; ++item) select += (item > 1 ? ",\"" : "\"") + std::to_string(item) + "\"";
+        for (int item = 1; item <= 50; ++item)
+            select += (item > 1 ? ",\"" : "\"") + std::to_string(item) + "\"";
         select += " FROM Answer";
         sqlite3_stmt* answer = nullptr;
         sqlite3_prepare_v2(db, select.c_str(), -1, &answer, nullptr);
@@ -173,4 +180,6 @@ BENCHMARK(ProfileFiguresRaw)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRea
 
 } // namespace
 
-int main(int argc, char** argv) { return pentarix::bench::runWithApplication(argc, argv); }
+int main(int argc, char** argv) {
+    return pentarix::bench::runWithApplication(argc, argv);
+}

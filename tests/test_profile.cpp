@@ -67,7 +67,8 @@ class NormFigures : public ::testing::TestWithParam<GroupCase> {};
 TEST_P(NormFigures, MatchTheHandComputation) {
     const GroupCase& c = GetParam();
     profile::ScoreCounts group;
-    for (int s : c.scores) group.add(s);
+    for (int s : c.scores)
+        group.add(s);
     EXPECT_NEAR(group.percentileRank(c.x), c.percentile, 1e-9);
     const std::optional<double> t = group.tScore(c.x);
     ASSERT_EQ(t.has_value(), c.t.has_value());
@@ -83,24 +84,27 @@ INSTANTIATE_TEST_SUITE_P(
     Profile, NormFigures,
     ::testing::Values(
         GroupCase{"below everyone", {10, 20, 30}, 10, 100.0 * 0.5 / 3, 40.0, L::Low},
-        GroupCase{"ties count half", {20, 20, 20, 30}, 20, 100.0 * 1.5 / 4, 50.0 - 10.0 * 2.5 / 5.0, L::Average},
+        GroupCase{
+            "ties count half", {20, 20, 20, 30}, 20, 100.0 * 1.5 / 4, 50.0 - 10.0 * 2.5 / 5.0, L::Average},
         GroupCase{"low edge is average", {10, 20, 30}, 15, 100.0 / 3, 45.0, L::Average},
         GroupCase{"just below the low edge", {10, 20, 30}, 14, 100.0 / 3, 44.0, L::Low},
         GroupCase{"high edge is average", {10, 20, 30}, 25, 200.0 / 3, 55.0, L::Average},
         GroupCase{"just above the high edge", {10, 20, 30}, 26, 200.0 / 3, 56.0, L::High},
         GroupCase{"above everyone", {10, 20, 30}, 50, 100.0, 80.0, L::High},
-        GroupCase{"zero spread has no T and no level", {33, 33, 33, 33}, 40, 100.0, std::nullopt, std::nullopt},
+        GroupCase{
+            "zero spread has no T and no level", {33, 33, 33, 33}, 40, 100.0, std::nullopt, std::nullopt},
         GroupCase{"zero spread, same score", {33, 33, 33}, 33, 50.0, std::nullopt, std::nullopt}),
     [](const auto& info) { return named(info.param.name); });
 
 TEST(Profile, AgeBandsHaveTheirEdgesWhereTheyAreNamed) {
     using B = profile::AgeBand;
     const std::vector<std::pair<const char*, std::optional<B>>> cases = {
-        {"7", B::UpTo20},      {"20", B::UpTo20},      {" 21 ", B::From21To30}, {"30", B::From21To30},
-        {"31", B::From31To40}, {"40", B::From31To40},  {"41", B::From41To50},   {"50", B::From41To50},
-        {"51", B::Over50},     {"104", B::Over50},     {"", std::nullopt},      {"3a", std::nullopt},
+        {"7", B::UpTo20},      {"20", B::UpTo20},     {" 21 ", B::From21To30}, {"30", B::From21To30},
+        {"31", B::From31To40}, {"40", B::From31To40}, {"41", B::From41To50},   {"50", B::From41To50},
+        {"51", B::Over50},     {"104", B::Over50},    {"", std::nullopt},      {"3a", std::nullopt},
         {"سی", std::nullopt},  {"1000", std::nullopt}};
-    for (const auto& [age, band] : cases) EXPECT_EQ(profile::ageBandOf(QString::fromUtf8(age)), band) << age;
+    for (const auto& [age, band] : cases)
+        EXPECT_EQ(profile::ageBandOf(QString::fromUtf8(age)), band) << age;
 }
 
 // --- Hand tables: the response-style cautions of one sheet.
@@ -139,15 +143,18 @@ INSTANTIATE_TEST_SUITE_P(
         CautionCase{"all the first option", [](int) { return 1; }, true, false, true},
         CautionCase{"all the last option", [](int) { return 5; }, true, false, true},
         CautionCase{"all the middle option", [](int) { return 3; }, true, true, false},
-        CautionCase{"twenty middle answers", [](int i) { return i <= 20 ? 3 : 1 + i % 2; }, false, true, false},
-        CautionCase{"nineteen middle answers", [](int i) { return i <= 19 ? 3 : 1 + i % 2; }, false, false, false},
+        CautionCase{"twenty middle answers", [](int i) { return i <= 20 ? 3 : 1 + i % 2; }, false, true,
+                    false},
+        CautionCase{"nineteen middle answers", [](int i) { return i <= 19 ? 3 : 1 + i % 2; }, false, false,
+                    false},
         CautionCase{"both ends only", [](int i) { return i % 3 == 0 ? 5 : 1; }, false, false, true},
         CautionCase{"a varied sheet", [](int i) { return 1 + (i * 7) % 5; }, false, false, false}),
     [](const auto& info) { return named(info.param.name); });
 
 // --- Hand tables: which norm group is used.
 
-profile::Member member(const QString& gender, int age, int score, const QString& date = QStringLiteral("1403/01/01")) {
+profile::Member member(const QString& gender, int age, int score,
+                       const QString& date = QStringLiteral("1403/01/01")) {
     profile::Member m;
     m.gender = gender;
     m.band = profile::ageBandOf(QString::number(age));
@@ -158,10 +165,10 @@ profile::Member member(const QString& gender, int age, int score, const QString&
 
 struct ChoiceCase {
     const char* name;
-    int sameAge;      // members of the examinee's gender and age band, himself not among them
-    int otherAge;     // members of his gender in other bands
-    int otherGender;  // members of the other gender and his band
-    bool counted;     // whether he is himself a member
+    int sameAge;     // members of the examinee's gender and age band, himself not among them
+    int otherAge;    // members of his gender in other bands
+    int otherGender; // members of the other gender and his band
+    bool counted;    // whether he is himself a member
     profile::NormChoice::Kind kind;
     int members;
 };
@@ -171,9 +178,12 @@ class NormChoice : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(NormChoice, TakesTheNarrowestGroupOfThirty) {
     const ChoiceCase& c = GetParam();
     profile::NormGroups groups;
-    for (int i = 0; i < c.sameAge; ++i) groups.add(member(QStringLiteral("زن"), 25, 20 + i % 7));
-    for (int i = 0; i < c.otherAge; ++i) groups.add(member(QStringLiteral("زن"), 45, 30));
-    for (int i = 0; i < c.otherGender; ++i) groups.add(member(QStringLiteral("مرد"), 25, 40));
+    for (int i = 0; i < c.sameAge; ++i)
+        groups.add(member(QStringLiteral("زن"), 25, 20 + i % 7));
+    for (int i = 0; i < c.otherAge; ++i)
+        groups.add(member(QStringLiteral("زن"), 45, 30));
+    for (int i = 0; i < c.otherGender; ++i)
+        groups.add(member(QStringLiteral("مرد"), 25, 40));
     const profile::Member self = member(QStringLiteral("زن"), 27, 50);
     if (c.counted) groups.add(self);
     const profile::NormChoice choice = groups.choose(self, c.counted);
@@ -188,17 +198,19 @@ TEST_P(NormChoice, TakesTheNarrowestGroupOfThirty) {
 using K = profile::NormChoice::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Profile, NormChoice,
-    ::testing::Values(ChoiceCase{"thirty of his age", 30, 5, 50, true, K::GenderAndAge, 30},
-                      ChoiceCase{"twenty nine of his age, thirty four of his gender", 29, 5, 50, true, K::Gender, 34},
-                      ChoiceCase{"twenty nine of his gender", 20, 9, 50, true, K::None, 29},
-                      ChoiceCase{"thirty of his gender", 20, 10, 50, true, K::Gender, 30},
-                      ChoiceCase{"thirty of his age, himself not scored", 30, 0, 0, false, K::GenderAndAge, 30},
-                      ChoiceCase{"twenty nine besides himself", 29, 0, 0, true, K::None, 29}),
+    ::testing::Values(
+        ChoiceCase{"thirty of his age", 30, 5, 50, true, K::GenderAndAge, 30},
+        ChoiceCase{"twenty nine of his age, thirty four of his gender", 29, 5, 50, true, K::Gender, 34},
+        ChoiceCase{"twenty nine of his gender", 20, 9, 50, true, K::None, 29},
+        ChoiceCase{"thirty of his gender", 20, 10, 50, true, K::Gender, 30},
+        ChoiceCase{"thirty of his age, himself not scored", 30, 0, 0, false, K::GenderAndAge, 30},
+        ChoiceCase{"twenty nine besides himself", 29, 0, 0, true, K::None, 29}),
     [](const auto& info) { return named(info.param.name); });
 
 TEST(Profile, NoGenderNoNormAndUnknownAgeFallsBackToTheGender) {
     profile::NormGroups groups;
-    for (int i = 0; i < 40; ++i) groups.add(member(QStringLiteral("مرد"), 20 + i, 30));
+    for (int i = 0; i < 40; ++i)
+        groups.add(member(QStringLiteral("مرد"), 20 + i, 30));
     profile::Member anonymous = member(QString(), 30, 30);
     EXPECT_EQ(groups.choose(anonymous, false).why, profile::NormChoice::Why::NoGender);
     profile::Member ageless = member(QStringLiteral("مرد"), 30, 30);
@@ -211,7 +223,8 @@ TEST(Profile, NoGenderNoNormAndUnknownAgeFallsBackToTheGender) {
 
 TEST(Profile, DatesOfTheGroupLeaveTheExamineeOut) {
     profile::NormGroups groups;
-    for (int i = 0; i < 30; ++i) groups.add(member(QStringLiteral("زن"), 25, 30, QStringLiteral("1402/05/%1").arg(10 + i % 9)));
+    for (int i = 0; i < 30; ++i)
+        groups.add(member(QStringLiteral("زن"), 25, 30, QStringLiteral("1402/05/%1").arg(10 + i % 9)));
     const profile::Member self = member(QStringLiteral("زن"), 25, 30, QStringLiteral("1399/01/01"));
     groups.add(self);
     const profile::NormChoice choice = groups.choose(self, true);
@@ -225,17 +238,22 @@ TEST(Profile, SheetTakenOutLeavesExactlyWhatWasThere) {
     std::vector<profile::AnswerSheet> sheets;
     for (int n = 0; n < 120; ++n) {
         profile::AnswerSheet s{};
-        for (int& v : s) v = 1 + static_cast<int>(random() % 5);
+        for (int& v : s)
+            v = 1 + static_cast<int>(random() % 5);
         sheets.push_back(s);
     }
-    for (std::size_t i = 0; i < 100; ++i) sums.add(sheets[i]);
+    for (std::size_t i = 0; i < 100; ++i)
+        sums.add(sheets[i]);
     const profile::SheetSums before = sums;
-    for (std::size_t i = 100; i < 120; ++i) sums.add(sheets[i]);
-    for (std::size_t i = 100; i < 120; ++i) sums.remove(sheets[i]);
+    for (std::size_t i = 100; i < 120; ++i)
+        sums.add(sheets[i]);
+    for (std::size_t i = 100; i < 120; ++i)
+        sums.remove(sheets[i]);
     EXPECT_EQ(sums, before);
     // A set of sheets whose totals do not vary has no alpha.
     profile::SheetSums flat;
-    for (int i = 0; i < 100; ++i) flat.add(sheets[0]);
+    for (int i = 0; i < 100; ++i)
+        flat.add(sheets[0]);
     EXPECT_FALSE(flat.alpha(0).has_value());
     EXPECT_FALSE(flat.sem(0).has_value());
 }
@@ -259,17 +277,20 @@ void fill(const AppFolder& folder, const DataSet& set) {
     for (int i = 0; i < set.examinees; ++i) {
         const QString code = QStringLiteral("P%1").arg(i);
         std::array<int, 5> level{};
-        for (int& l : level) l = below(3) - 1;
+        for (int& l : level)
+            l = below(3) - 1;
         std::array<int, 5> sums{};
         QStringList answers;
         for (int item = 1; item <= 50; ++item) {
-            const int v = std::clamp(3 + level[static_cast<std::size_t>((item - 1) % 5)] + below(3) - 1, 1, 5);
+            const int v =
+                std::clamp(3 + level[static_cast<std::size_t>((item - 1) % 5)] + below(3) - 1, 1, 5);
             sums[static_cast<std::size_t>((item - 1) % 5)] += v;
             const bool gap = set.incompleteEvery > 0 && i % set.incompleteEvery == 0 && item == 17;
             answers << (gap ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(v));
         }
         if (i % 7 == 3) {
-            for (int& s : sums) s = 10 + below(41);
+            for (int& s : sums)
+                s = 10 + below(41);
         }
         const QString gender = below(100) < 45 ? QStringLiteral("مرد") : QStringLiteral("زن");
         const int age = 16 + below(50);
@@ -278,14 +299,23 @@ void fill(const AppFolder& folder, const DataSet& set) {
                                  .arg(1 + below(12), 2, 10, QLatin1Char('0'))
                                  .arg(1 + below(29), 2, 10, QLatin1Char('0'));
         QString scores = QStringLiteral("NULL, NULL, NULL, NULL, NULL");
-        if (i % 11 != 5) scores = QStringLiteral("%1, %2, %3, %4, %5").arg(sums[0]).arg(sums[1]).arg(sums[2]).arg(sums[3]).arg(sums[4]);
-        sql += QStringLiteral("INSERT INTO IDE (Code, FName, LName, Jens, Sen, Taahol, Tahsil, \"Group\", \"Date\", "
-                              "\"Time\", E, A, C, ES, O) VALUES ('%1', 'نام', 'خانواده', '%2', '%3', 'مجرد', 'دیپلم', "
-                              "'B', '%4', '10:00:00', %5);")
+        if (i % 11 != 5)
+            scores = QStringLiteral("%1, %2, %3, %4, %5")
+                         .arg(sums[0])
+                         .arg(sums[1])
+                         .arg(sums[2])
+                         .arg(sums[3])
+                         .arg(sums[4]);
+        sql += QStringLiteral(
+                   "INSERT INTO IDE (Code, FName, LName, Jens, Sen, Taahol, Tahsil, \"Group\", \"Date\", "
+                   "\"Time\", E, A, C, ES, O) VALUES ('%1', 'نام', 'خانواده', '%2', '%3', 'مجرد', 'دیپلم', "
+                   "'B', '%4', '10:00:00', %5);")
                    .arg(code, gender, QString::number(age), date, scores);
         QString items;
-        for (int item = 1; item <= 50; ++item) items += QStringLiteral(", \"%1\"").arg(item);
-        sql += QStringLiteral("INSERT INTO Answer (Code%1) VALUES ('%2', %3);").arg(items, code, answers.join(QStringLiteral(", ")));
+        for (int item = 1; item <= 50; ++item)
+            items += QStringLiteral(", \"%1\"").arg(item);
+        sql += QStringLiteral("INSERT INTO Answer (Code%1) VALUES ('%2', %3);")
+                   .arg(items, code, answers.join(QStringLiteral(", ")));
     }
     folder.exec(sql + QStringLiteral("COMMIT;"));
 }
@@ -349,7 +379,8 @@ print(json.dumps(out))
 
 QJsonObject pythonFigures(const QString& database, const QStringList& codes) {
     QProcess python;
-    python.start(QStringLiteral(PENTARIX_PYTHON3), QStringList{QStringLiteral("-c"), QString::fromUtf8(kPythonFigures), database} + codes);
+    python.start(QStringLiteral(PENTARIX_PYTHON3),
+                 QStringList{QStringLiteral("-c"), QString::fromUtf8(kPythonFigures), database} + codes);
     python.waitForFinished(60000);
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
@@ -366,7 +397,9 @@ void expectSame(const QJsonValue& expected, const std::optional<double>& found, 
 
 QString levelName(const std::optional<profile::Level>& level) {
     if (!level) return QString();
-    return *level == L::Low ? QStringLiteral("low") : *level == L::High ? QStringLiteral("high") : QStringLiteral("average");
+    return *level == L::Low    ? QStringLiteral("low")
+           : *level == L::High ? QStringLiteral("high")
+                               : QStringLiteral("average");
 }
 
 class AgainstPython : public ::testing::TestWithParam<DataSet> {
@@ -380,7 +413,8 @@ TEST_P(AgainstPython, EveryFigureAgrees) {
     RecordView view(folder.databasePath(), QStringLiteral("IDE"));
     const profile::ClinicFigures figures = profile::ClinicFigures::fresh(view.store());
     QStringList codes;
-    for (int i = 0; i < set.examinees; i += std::max(1, set.examinees / 12)) codes << QStringLiteral("P%1").arg(i);
+    for (int i = 0; i < set.examinees; i += std::max(1, set.examinees / 12))
+        codes << QStringLiteral("P%1").arg(i);
     const QJsonObject py = pythonFigures(folder.databasePath(), codes);
     ASSERT_FALSE(py.isEmpty());
     EXPECT_EQ(figures.sheets().sheets(), py[QStringLiteral("sheets")].toInt());
@@ -388,12 +422,15 @@ TEST_P(AgainstPython, EveryFigureAgrees) {
         const std::optional<profile::StoredExaminee> e = profile::ClinicFigures::examinee(view.store(), code);
         ASSERT_TRUE(e.has_value()) << code.toStdString();
         if (!e->scores) continue; // not scored: no profile to compare
-        const profile::Profile p =
-            profile::profileOf(*e->scores, e->sheet, e->member, e->counted, figures.sheets(), figures.norms());
+        const profile::Profile p = profile::profileOf(*e->scores, e->sheet, e->member, e->counted,
+                                                      figures.sheets(), figures.norms());
         const QJsonObject r = py[code].toObject();
         const QString kind = r[QStringLiteral("kind")].toString();
         const std::string who = set.name + std::string(" ") + code.toStdString();
-        EXPECT_EQ(p.norm.kind, kind == QStringLiteral("age") ? K::GenderAndAge : kind == QStringLiteral("gender") ? K::Gender : K::None) << who;
+        EXPECT_EQ(p.norm.kind, kind == QStringLiteral("age")      ? K::GenderAndAge
+                               : kind == QStringLiteral("gender") ? K::Gender
+                                                                  : K::None)
+            << who;
         if (p.norm.kind != K::None) {
             EXPECT_EQ(p.norm.group.members, r[QStringLiteral("members")].toInt()) << who;
             EXPECT_EQ(p.norm.firstDate, r[QStringLiteral("first")].toString()) << who;
@@ -466,7 +503,8 @@ TEST_F(ProfileCopy, EqualsAFreshComputationAfterEveryKindOfChange) {
     ide->Update();
     answer->AddNew();
     answer->setField(QStringLiteral("Code"), QStringLiteral("NEW1"));
-    for (int item = 1; item <= 50; ++item) answer->setField(QString::number(item), QString::number(1 + item % 5));
+    for (int item = 1; item <= 50; ++item)
+        answer->setField(QString::number(item), QString::number(1 + item % 5));
     answer->Update();
     EXPECT_EQ(expectCurrent("registration"), 2) << "only the rows that changed are read again";
 
@@ -502,7 +540,8 @@ TEST_F(ProfileCopy, EqualsAFreshComputationAfterEveryKindOfChange) {
     folder.exec(QStringLiteral("UPDATE IDE SET E = 11, Jens = 'مرد' WHERE Code = 'P30';"
                                "DELETE FROM Answer WHERE Code = 'P31'"));
     EXPECT_EQ(expectCurrent("another program"), kWhole);
-    const std::optional<profile::StoredExaminee> p30 = profile::ClinicFigures::examinee(ide->store(), QStringLiteral("p30"));
+    const std::optional<profile::StoredExaminee> p30 =
+        profile::ClinicFigures::examinee(ide->store(), QStringLiteral("p30"));
     ASSERT_TRUE(p30.has_value());
     EXPECT_EQ(p30->scores.value()[0], 11);
     EXPECT_EQ(p30->gender, QStringLiteral("مرد"));
@@ -523,7 +562,8 @@ void keepForLooking(const QString& pdf, const QString& name) {
 class ProfilePageTest : public ::testing::Test {
 protected:
     ~ProfilePageTest() override {
-        for (pentarix::report::Report* rep : {&pentarix::dataRProfile().report(), &pentarix::dataR1().report()}) {
+        for (pentarix::report::Report* rep :
+             {&pentarix::dataRProfile().report(), &pentarix::dataR1().report()}) {
             if (rep->preview()) rep->preview()->close();
         }
         QApplication::processEvents();
@@ -534,12 +574,17 @@ protected:
     // given by option(item) (and no stored scores until he is scored).
     void add(const QString& code, const QString& gender, int age, const profile::Scores& scores,
              const QString& date = QStringLiteral("1403/02/10")) {
-        sql += QStringLiteral("INSERT INTO IDE (Code, FName, LName, Jens, Sen, Taahol, Tahsil, \"Group\", \"Date\", "
-                              "\"Time\", E, A, C, ES, O) VALUES ('%1', 'نام', 'خانواده', '%2', '%3', 'مجرد', "
-                              "'دیپلم', 'C', '%4', '10:00:00', %5, %6, %7, %8, %9);"
-                              "INSERT INTO Answer (Code) VALUES ('%1');")
+        sql += QStringLiteral(
+                   "INSERT INTO IDE (Code, FName, LName, Jens, Sen, Taahol, Tahsil, \"Group\", \"Date\", "
+                   "\"Time\", E, A, C, ES, O) VALUES ('%1', 'نام', 'خانواده', '%2', '%3', 'مجرد', "
+                   "'دیپلم', 'C', '%4', '10:00:00', %5, %6, %7, %8, %9);"
+                   "INSERT INTO Answer (Code) VALUES ('%1');")
                    .arg(code, gender, QString::number(age), date)
-                   .arg(scores[0]).arg(scores[1]).arg(scores[2]).arg(scores[3]).arg(scores[4]);
+                   .arg(scores[0])
+                   .arg(scores[1])
+                   .arg(scores[2])
+                   .arg(scores[3])
+                   .arg(scores[4]);
     }
     void addAnswered(const QString& code, const QString& gender, int age, const profile::AnswerSheet& sheet,
                      bool scored = false) {
@@ -552,12 +597,18 @@ protected:
             items += QStringLiteral(", \"%1\"").arg(item);
             values += QStringLiteral(", '%1'").arg(v);
         }
-        const QString scores = scored ? QStringLiteral("%1, %2, %3, %4, %5").arg(sums[0]).arg(sums[1]).arg(sums[2]).arg(sums[3]).arg(sums[4])
+        const QString scores = scored ? QStringLiteral("%1, %2, %3, %4, %5")
+                                            .arg(sums[0])
+                                            .arg(sums[1])
+                                            .arg(sums[2])
+                                            .arg(sums[3])
+                                            .arg(sums[4])
                                       : QStringLiteral("NULL, NULL, NULL, NULL, NULL");
-        sql += QStringLiteral("INSERT INTO IDE (Code, FName, LName, Jens, Sen, Taahol, Tahsil, \"Group\", \"Date\", "
-                              "\"Time\", E, A, C, ES, O) VALUES ('%1', 'نام', 'خانواده', '%2', '%3', 'متأهل', "
-                              "'دکتری', 'D', '1404/07/01', '11:00:00', %4);"
-                              "INSERT INTO Answer (Code%5) VALUES ('%1'%6);")
+        sql += QStringLiteral(
+                   "INSERT INTO IDE (Code, FName, LName, Jens, Sen, Taahol, Tahsil, \"Group\", \"Date\", "
+                   "\"Time\", E, A, C, ES, O) VALUES ('%1', 'نام', 'خانواده', '%2', '%3', 'متأهل', "
+                   "'دکتری', 'D', '1404/07/01', '11:00:00', %4);"
+                   "INSERT INTO Answer (Code%5) VALUES ('%1'%6);")
                    .arg(code, gender, QString::number(age), scores, items, values);
     }
     void store() {
@@ -606,7 +657,8 @@ protected:
 profile::AnswerSheet varied(std::mt19937& random) {
     profile::AnswerSheet s{};
     const int lean = static_cast<int>(random() % 3) - 1;
-    for (int& v : s) v = std::clamp(3 + lean + static_cast<int>(random() % 3) - 1, 1, 5);
+    for (int& v : s)
+        v = std::clamp(3 + lean + static_cast<int>(random() % 3) - 1, 1, 5);
     return s;
 }
 
@@ -638,9 +690,12 @@ TEST_F(ProfilePageTest, OpensOnlyForTheExamineeScoredAndLeavesTheSheetPrintable)
 // Fewer than 30 others of her gender, fewer than 100 sheets: no norm and no
 // band, and the page says why.
 TEST_F(ProfilePageTest, WithoutNormSaysWhy) {
-    for (int i = 0; i < 12; ++i) add(QStringLiteral("W%1").arg(i), QStringLiteral("زن"), 30, {30, 30, 30, 30, 30});
-    for (int i = 0; i < 40; ++i) add(QStringLiteral("M%1").arg(i), QStringLiteral("مرد"), 30, {30, 30, 30, 30, 30});
-    addAnswered(QStringLiteral("SELF"), QStringLiteral("زن"), 29, sheetOfOptions([](int i) { return 1 + (i * 7) % 5; }));
+    for (int i = 0; i < 12; ++i)
+        add(QStringLiteral("W%1").arg(i), QStringLiteral("زن"), 30, {30, 30, 30, 30, 30});
+    for (int i = 0; i < 40; ++i)
+        add(QStringLiteral("M%1").arg(i), QStringLiteral("مرد"), 30, {30, 30, 30, 30, 30});
+    addAnswered(QStringLiteral("SELF"), QStringLiteral("زن"), 29,
+                sheetOfOptions([](int i) { return 1 + (i * 7) % 5; }));
     store();
     pentarix::FrmkLID& w = window();
     score(w, QStringLiteral("SELF"));
@@ -659,7 +714,8 @@ TEST_F(ProfilePageTest, WithoutNormSaysWhy) {
         EXPECT_EQ(pentarix::test::numbersIn(line).size(), 1) << line.toStdString();
     }
     EXPECT_EQ(rows, 5);
-    EXPECT_TRUE(pentarix::test::holdsPersian(page, QStringLiteral("الگویی در پاسخ‌ها دیده نشد")));
+    EXPECT_TRUE(pentarix::test::holdsPersian(
+        page, QStringLiteral("الگویی در پاسخ‌ها دیده نشد")));
     EXPECT_TRUE(pentarix::test::holdsPersian(page, QStringLiteral("تشخیص نیست")));
 }
 
@@ -667,17 +723,28 @@ TEST_F(ProfilePageTest, WithoutNormSaysWhy) {
 // ages; half the group scored 20 and half 40 on every factor.
 TEST_F(ProfilePageTest, NormOfTheGenderWhenTheAgeGroupIsSmall) {
     // Openness is 30 for everyone: no spread.
-    for (int i = 0; i < 10; ++i) add(QStringLiteral("A%1").arg(i), QStringLiteral("مرد"), 35, {20, 20, 20, 20, 30}, QStringLiteral("1400/01/05"));
-    for (int i = 0; i < 10; ++i) add(QStringLiteral("B%1").arg(i), QStringLiteral("مرد"), 35, {40, 40, 40, 40, 30}, QStringLiteral("1401/03/09"));
-    for (int i = 0; i < 10; ++i) add(QStringLiteral("C%1").arg(i), QStringLiteral("مرد"), 55, {20, 20, 20, 20, 30}, QStringLiteral("1403/11/30"));
-    for (int i = 0; i < 10; ++i) add(QStringLiteral("D%1").arg(i), QStringLiteral("مرد"), 19, {40, 40, 40, 40, 30}, QStringLiteral("1402/06/15"));
-    for (int i = 0; i < 50; ++i) add(QStringLiteral("F%1").arg(i), QStringLiteral("زن"), 35, {50, 50, 50, 50, 50});
+    for (int i = 0; i < 10; ++i)
+        add(QStringLiteral("A%1").arg(i), QStringLiteral("مرد"), 35, {20, 20, 20, 20, 30},
+            QStringLiteral("1400/01/05"));
+    for (int i = 0; i < 10; ++i)
+        add(QStringLiteral("B%1").arg(i), QStringLiteral("مرد"), 35, {40, 40, 40, 40, 30},
+            QStringLiteral("1401/03/09"));
+    for (int i = 0; i < 10; ++i)
+        add(QStringLiteral("C%1").arg(i), QStringLiteral("مرد"), 55, {20, 20, 20, 20, 30},
+            QStringLiteral("1403/11/30"));
+    for (int i = 0; i < 10; ++i)
+        add(QStringLiteral("D%1").arg(i), QStringLiteral("مرد"), 19, {40, 40, 40, 40, 30},
+            QStringLiteral("1402/06/15"));
+    for (int i = 0; i < 50; ++i)
+        add(QStringLiteral("F%1").arg(i), QStringLiteral("زن"), 35, {50, 50, 50, 50, 50});
     // Scores E 30, A 45, C 15, ES 30, O 30: every option 3, but A's items all
     // high and C's all low once keyed.
     profile::AnswerSheet sheet{};
     for (int item = 1; item <= 50; ++item) {
         const int f = (item - 1) % 5;
-        sheet[static_cast<std::size_t>(item - 1)] = f == 1 ? (item <= 26 ? 5 : 4) : f == 2 ? (item <= 23 ? 1 : 2) : 3;
+        sheet[static_cast<std::size_t>(item - 1)] = f == 1   ? (item <= 26 ? 5 : 4)
+                                                    : f == 2 ? (item <= 23 ? 1 : 2)
+                                                             : 3;
     }
     addAnswered(QStringLiteral("SELF"), QStringLiteral("مرد"), 36, sheet);
     store();
@@ -689,16 +756,22 @@ TEST_F(ProfilePageTest, NormOfTheGenderWhenTheAgeGroupIsSmall) {
     ASSERT_FALSE(page.isEmpty());
     EXPECT_TRUE(pentarix::test::holdsPersian(page, QStringLiteral("همه سنین")));
     const QStringList numbers = pentarix::test::numbersIn(page);
-    for (const char* expected : {"40", "1400", "1403", "10", "30"}) EXPECT_TRUE(numbers.contains(QLatin1String(expected))) << expected;
+    for (const char* expected : {"40", "1400", "1403", "10", "30"})
+        EXPECT_TRUE(numbers.contains(QLatin1String(expected))) << expected;
     // 40 members, M 30, SD 10 sqrt(40/39): 45 is above all (100, T 65, high),
     // 15 below all (0, T 35, low), 30 in the middle (50, T 50, average).
-    EXPECT_EQ(tableNumbers(page, QStringLiteral("توافق")), QString::fromLatin1("45 100 65").split(QLatin1Char(' ')));
-    EXPECT_EQ(tableNumbers(page, QStringLiteral("وظيفه شناسي")), QString::fromLatin1("15 0 35").split(QLatin1Char(' ')));
-    EXPECT_EQ(tableNumbers(page, QStringLiteral("برونگرايي")), QString::fromLatin1("30 50 50").split(QLatin1Char(' ')));
+    EXPECT_EQ(tableNumbers(page, QStringLiteral("توافق")),
+              QString::fromLatin1("45 100 65").split(QLatin1Char(' ')));
+    EXPECT_EQ(tableNumbers(page, QStringLiteral("وظيفه شناسي")),
+              QString::fromLatin1("15 0 35").split(QLatin1Char(' ')));
+    EXPECT_EQ(tableNumbers(page, QStringLiteral("برونگرايي")),
+              QString::fromLatin1("30 50 50").split(QLatin1Char(' ')));
     // Openness: a percentile, no T and no level, and the page says why.
-    EXPECT_EQ(tableNumbers(page, QStringLiteral("گشودگي به تجربه"), 2), QString::fromLatin1("30 50").split(QLatin1Char(' ')));
+    EXPECT_EQ(tableNumbers(page, QStringLiteral("گشودگي به تجربه"), 2),
+              QString::fromLatin1("30 50").split(QLatin1Char(' ')));
     EXPECT_TRUE(pentarix::test::holdsPersian(page, QStringLiteral("انحراف معیار صفر")));
-    for (const char* level : {"بالا", "پایین", "متوسط"}) EXPECT_TRUE(pentarix::test::holdsPersian(page, QString::fromUtf8(level)));
+    for (const char* level : {"بالا", "پایین", "متوسط"})
+        EXPECT_TRUE(pentarix::test::holdsPersian(page, QString::fromUtf8(level)));
     // 30 of his answers are the middle option.
     EXPECT_TRUE(pentarix::test::holdsPersian(page, QStringLiteral("گزینه میانی")));
 }
@@ -708,9 +781,12 @@ TEST_F(ProfilePageTest, NormOfTheGenderWhenTheAgeGroupIsSmall) {
 // caution of one option chosen throughout.
 TEST_F(ProfilePageTest, NormOfGenderAndAgeWithTheBandAndACaution) {
     std::mt19937 random(3);
-    for (int i = 0; i < 35; ++i) addAnswered(QStringLiteral("Y%1").arg(i), QStringLiteral("زن"), 21 + i % 10, varied(random), true);
-    for (int i = 0; i < 40; ++i) addAnswered(QStringLiteral("Z%1").arg(i), QStringLiteral("زن"), 45, varied(random), true);
-    for (int i = 0; i < 40; ++i) addAnswered(QStringLiteral("X%1").arg(i), QStringLiteral("مرد"), 25, varied(random), true);
+    for (int i = 0; i < 35; ++i)
+        addAnswered(QStringLiteral("Y%1").arg(i), QStringLiteral("زن"), 21 + i % 10, varied(random), true);
+    for (int i = 0; i < 40; ++i)
+        addAnswered(QStringLiteral("Z%1").arg(i), QStringLiteral("زن"), 45, varied(random), true);
+    for (int i = 0; i < 40; ++i)
+        addAnswered(QStringLiteral("X%1").arg(i), QStringLiteral("مرد"), 25, varied(random), true);
     addAnswered(QStringLiteral("SELF"), QStringLiteral("زن"), 23, sheetOfOptions([](int) { return 5; }));
     store();
     pentarix::FrmkLID& w = window();
@@ -727,21 +803,26 @@ TEST_F(ProfilePageTest, NormOfGenderAndAgeWithTheBandAndACaution) {
     const profile::ClinicFigures& clinic = profile::ClinicFigures::current(view.store());
     EXPECT_EQ(clinic.sheets().sheets(), 116);
     EXPECT_TRUE(pentarix::test::numbersIn(page).contains(QStringLiteral("116")));
-    const std::optional<profile::StoredExaminee> self = profile::ClinicFigures::examinee(view.store(), QStringLiteral("SELF"));
+    const std::optional<profile::StoredExaminee> self =
+        profile::ClinicFigures::examinee(view.store(), QStringLiteral("SELF"));
     ASSERT_TRUE(self.has_value());
-    const profile::Profile p = profile::profileOf(*self->scores, self->sheet, self->member, self->counted, clinic.sheets(), clinic.norms());
+    const profile::Profile p = profile::profileOf(*self->scores, self->sheet, self->member, self->counted,
+                                                  clinic.sheets(), clinic.norms());
     for (int f = 0; f < 5; ++f) {
         const auto& ff = p.factors[static_cast<std::size_t>(f)];
         ASSERT_TRUE(ff.alpha && ff.sem && ff.percentile && ff.t);
-        for (QString figure :
-             {pentarix::profile_format::alpha(*ff.alpha), pentarix::profile_format::tenth(std::max(10.0, ff.score - *ff.sem)),
-              pentarix::profile_format::tenth(std::min(50.0, ff.score + *ff.sem)), pentarix::profile_format::percentile(*ff.percentile),
-              pentarix::profile_format::tScore(*ff.t)}) {
-            EXPECT_TRUE(page.contains(figure.remove(QChar(0x2066)).remove(QChar(0x2069)))) << f << " " << figure.toStdString();
+        for (QString figure : {pentarix::profile_format::alpha(*ff.alpha),
+                               pentarix::profile_format::tenth(std::max(10.0, ff.score - *ff.sem)),
+                               pentarix::profile_format::tenth(std::min(50.0, ff.score + *ff.sem)),
+                               pentarix::profile_format::percentile(*ff.percentile),
+                               pentarix::profile_format::tScore(*ff.t)}) {
+            EXPECT_TRUE(page.contains(figure.remove(QChar(0x2066)).remove(QChar(0x2069))))
+                << f << " " << figure.toStdString();
         }
     }
-    EXPECT_EQ(pentarix::dataRProfile().report().document().reportHeader().control(QStringLiteral("Band0"))->kind,
-              pentarix::report::Control::Kind::Rectangle);
+    EXPECT_EQ(
+        pentarix::dataRProfile().report().document().reportHeader().control(QStringLiteral("Band0"))->kind,
+        pentarix::report::Control::Kind::Rectangle);
 }
 
 } // namespace

@@ -17,28 +17,35 @@ namespace {
 // gender, age, date and scores, and the answer sheets, each row with its
 // rowid so that its part in the sums can be taken out when it changes.
 constexpr const char* kMembers = "SELECT rowid, Jens, Sen, \"Date\", E, A, C, ES, O FROM IDE ORDER BY rowid";
-constexpr const char* kMemberByRow = "SELECT rowid, Jens, Sen, \"Date\", E, A, C, ES, O FROM IDE WHERE rowid = ?";
-constexpr const char* kExamineeByCode =
-    "SELECT Code, \"Group\", Jens, Sen, \"Date\", E, A, C, ES, O FROM IDE WHERE Code = ? ORDER BY rowid LIMIT 1";
+constexpr const char* kMemberByRow =
+    "SELECT rowid, Jens, Sen, \"Date\", E, A, C, ES, O FROM IDE WHERE rowid = ?";
+constexpr const char* kExamineeByCode = "SELECT Code, \"Group\", Jens, Sen, \"Date\", E, A, C, ES, O FROM "
+                                        "IDE WHERE Code = ? ORDER BY rowid LIMIT 1";
 constexpr int kFirstScore = 4; // E in both member statements: rowid or Code, then three fields
 
 std::string sheetsSelect(const char* where) {
     std::string text = "SELECT rowid";
-    for (int item = 1; item <= kItems; ++item) text += ", \"" + std::to_string(item) + "\"";
+    for (int item = 1; item <= kItems; ++item)
+        text += ", \"" + std::to_string(item) + "\"";
     return text + " FROM Answer" + where;
 }
 
 std::string_view trimmedBytes(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
     return text;
 }
 
 QString textAt(const sql::Statement& st, int column) {
     switch (st.columnType(column)) {
-    case SQLITE_NULL: return QString();
-    case SQLITE_INTEGER: return QString::number(st.columnInt64(column));
-    case SQLITE_FLOAT: return QString::number(st.columnDouble(column));
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_INTEGER:
+        return QString::number(st.columnInt64(column));
+    case SQLITE_FLOAT:
+        return QString::number(st.columnDouble(column));
     default: {
         const std::string_view text = st.columnText(column);
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -67,7 +74,8 @@ std::optional<int> wholeNumber(const sql::Statement& st, int column) {
         if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
         return value;
     }
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -95,14 +103,21 @@ public:
     const QString& trimmed(std::string_view bytes) {
         auto it = texts_.find(std::string(bytes));
         if (it == texts_.end()) {
-            it = texts_.emplace(std::string(bytes), QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).trimmed()).first;
+            it = texts_
+                     .emplace(std::string(bytes),
+                              QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).trimmed())
+                     .first;
         }
         return it->second;
     }
     const std::optional<AgeBand>& band(std::string_view bytes) {
         auto it = bands_.find(std::string(bytes));
         if (it == bands_.end()) {
-            it = bands_.emplace(std::string(bytes), ageBandOf(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())))).first;
+            it =
+                bands_
+                    .emplace(std::string(bytes),
+                             ageBandOf(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))))
+                    .first;
         }
         return it->second;
     }
@@ -145,9 +160,13 @@ std::optional<AnswerSheet> sheetAt(const sql::Statement& st) {
 
 } // namespace
 
-ClinicFigures::~ClinicFigures() { unpinVersions(); }
+ClinicFigures::~ClinicFigures() {
+    unpinVersions();
+}
 
-ClinicFigures::ClinicFigures(ClinicFigures&& other) noexcept { *this = std::move(other); }
+ClinicFigures::ClinicFigures(ClinicFigures&& other) noexcept {
+    *this = std::move(other);
+}
 
 ClinicFigures& ClinicFigures::operator=(ClinicFigures&& other) noexcept {
     if (this == &other) return *this;
@@ -251,7 +270,8 @@ void ClinicFigures::addMember(std::int64_t rowid, Member member) {
 void ClinicFigures::addSheet(std::int64_t rowid, const AnswerSheet& sheet) {
     sheets_.add(sheet);
     Sheet compact{};
-    for (std::size_t i = 0; i < compact.size(); ++i) compact[i] = static_cast<std::uint8_t>(sheet[i]);
+    for (std::size_t i = 0; i < compact.size(); ++i)
+        compact[i] = static_cast<std::uint8_t>(sheet[i]);
     sheetsByRow_.insert(sheetsByRow_.at(rowid), rowid, compact);
 }
 
@@ -271,7 +291,8 @@ void ClinicFigures::readAll(DataStore& store) {
         sql::Statement members(store.connection(), kMembers);
         while (members.step()) {
             ++rowsRead_;
-            if (std::optional<Member> m = memberAt(members, words)) addMember(members.columnInt64(0), std::move(*m));
+            if (std::optional<Member> m = memberAt(members, words))
+                addMember(members.columnInt64(0), std::move(*m));
         }
         sql::Statement sheets(store.connection(), sheetsSelect(" ORDER BY rowid"));
         while (sheets.step()) {
@@ -307,7 +328,8 @@ void ClinicFigures::readRows(DataStore& store, const std::vector<std::int64_t>& 
             ++rowsRead_;
             if (const std::size_t at = sheetsByRow_.at(rowid); sheetsByRow_.holds(at, rowid)) {
                 AnswerSheet old{};
-                for (std::size_t i = 0; i < old.size(); ++i) old[i] = sheetsByRow_.parts[at][i];
+                for (std::size_t i = 0; i < old.size(); ++i)
+                    old[i] = sheetsByRow_.parts[at][i];
                 sheets_.remove(old);
                 sheetsByRow_.erase(at);
             }
@@ -351,7 +373,8 @@ std::optional<StoredExaminee> ClinicFigures::examinee(DataStore& store, const QS
         e.member.band = ageBandOf(e.age);
         e.member.date = e.date.trimmed();
         if (all) e.member.scores = s;
-        const bool scored = all && std::all_of(s.begin(), s.end(), [](int v) { return v >= kLowestScore && v <= kHighestScore; });
+        const bool scored = all && std::all_of(s.begin(), s.end(),
+                                               [](int v) { return v >= kLowestScore && v <= kHighestScore; });
         e.counted = scored && !e.member.gender.isEmpty();
 
         sql::Statement sheet(store.connection(), sheetsSelect(" WHERE Code = ? ORDER BY rowid LIMIT 1"));

@@ -67,7 +67,8 @@ private:
 
     void update(DataStore& store);
     void readAll(DataStore& store);
-    void readRows(DataStore& store, const std::vector<std::int64_t>& ide, const std::vector<std::int64_t>& answer);
+    void readRows(DataStore& store, const std::vector<std::int64_t>& ide,
+                  const std::vector<std::int64_t>& answer);
     void addMember(std::int64_t rowid, Member member);
     void addSheet(std::int64_t rowid, const AnswerSheet& sheet);
     void pinVersions(DataStore& store);
@@ -87,7 +88,9 @@ private:
         }
         // Where the row's part is, or would be.
         std::size_t at(std::int64_t rowid) const;
-        bool holds(std::size_t at, std::int64_t rowid) const { return at < rowids.size() && rowids[at] == rowid; }
+        bool holds(std::size_t at, std::int64_t rowid) const {
+            return at < rowids.size() && rowids[at] == rowid;
+        }
         void insert(std::size_t at, std::int64_t rowid, T part);
         void erase(std::size_t at);
     };

@@ -15,7 +15,9 @@ __extension__ using Wide = __int128;
 
 constexpr int kItemsPerFactor = kItems / kFactors;
 
-bool isScore(int score) { return score >= kLowestScore && score <= kHighestScore; }
+bool isScore(int score) {
+    return score >= kLowestScore && score <= kHighestScore;
+}
 
 } // namespace
 
@@ -94,7 +96,8 @@ void ScoreCounts::change(int score, int sign) {
 }
 
 void ScoreCounts::merge(const ScoreCounts& other) {
-    for (std::size_t s = 0; s < counts_.size(); ++s) counts_[s] += other.counts_[s];
+    for (std::size_t s = 0; s < counts_.size(); ++s)
+        counts_[s] += other.counts_[s];
     n_ += other.n_;
     sum_ += other.sum_;
     squares_ += other.squares_;
@@ -102,7 +105,8 @@ void ScoreCounts::merge(const ScoreCounts& other) {
 
 std::int64_t ScoreCounts::below(int score) const {
     std::int64_t n = 0;
-    for (int s = kLowestScore; s < score && s <= kHighestScore; ++s) n += counts_[static_cast<std::size_t>(s - kLowestScore)];
+    for (int s = kLowestScore; s < score && s <= kHighestScore; ++s)
+        n += counts_[static_cast<std::size_t>(s - kLowestScore)];
     return n;
 }
 
@@ -110,7 +114,9 @@ std::int64_t ScoreCounts::equal(int score) const {
     return isScore(score) ? counts_[static_cast<std::size_t>(score - kLowestScore)] : 0;
 }
 
-double ScoreCounts::mean() const { return n_ > 0 ? static_cast<double>(sum_) / static_cast<double>(n_) : 0.0; }
+double ScoreCounts::mean() const {
+    return n_ > 0 ? static_cast<double>(sum_) / static_cast<double>(n_) : 0.0;
+}
 
 std::optional<double> ScoreCounts::sd() const {
     if (n_ < 2) return std::nullopt;
@@ -143,13 +149,15 @@ std::optional<Level> ScoreCounts::level(int score) const {
 
 void GroupCounts::add(const Member& m) {
     ++members;
-    for (std::size_t f = 0; f < factors.size(); ++f) factors[f].add(m.scores[f]);
+    for (std::size_t f = 0; f < factors.size(); ++f)
+        factors[f].add(m.scores[f]);
     if (!m.date.isEmpty()) ++dates[m.date];
 }
 
 void GroupCounts::remove(const Member& m) {
     --members;
-    for (std::size_t f = 0; f < factors.size(); ++f) factors[f].remove(m.scores[f]);
+    for (std::size_t f = 0; f < factors.size(); ++f)
+        factors[f].remove(m.scores[f]);
     if (m.date.isEmpty()) return;
     const auto it = dates.find(m.date);
     if (it != dates.end() && --it->second <= 0) dates.erase(it);
@@ -157,8 +165,10 @@ void GroupCounts::remove(const Member& m) {
 
 void GroupCounts::merge(const GroupCounts& other) {
     members += other.members;
-    for (std::size_t f = 0; f < factors.size(); ++f) factors[f].merge(other.factors[f]);
-    for (const auto& [date, n] : other.dates) dates[date] += n;
+    for (std::size_t f = 0; f < factors.size(); ++f)
+        factors[f].merge(other.factors[f]);
+    for (const auto& [date, n] : other.dates)
+        dates[date] += n;
 }
 
 std::size_t NormGroups::slot(const std::optional<AgeBand>& band) {
@@ -190,7 +200,8 @@ NormChoice NormGroups::choose(const Member& self, bool counted) const {
     GroupCounts byGender;
     GroupCounts byAge;
     if (it != genders_.end()) {
-        for (const GroupCounts& g : it->second.bands) byGender.merge(g);
+        for (const GroupCounts& g : it->second.bands)
+            byGender.merge(g);
         if (self.band) byAge = it->second.bands[slot(self.band)];
     }
     if (counted) {
@@ -243,8 +254,8 @@ Cautions cautionsOf(const AnswerSheet& sheet) {
 
 // --- The whole profile.
 
-Profile profileOf(const Scores& scores, const std::optional<AnswerSheet>& sheet, const Member& self, bool counted,
-                  const SheetSums& sheets, const NormGroups& norms) {
+Profile profileOf(const Scores& scores, const std::optional<AnswerSheet>& sheet, const Member& self,
+                  bool counted, const SheetSums& sheets, const NormGroups& norms) {
     Profile p;
     p.completeSheets = sheets.sheets();
     p.reliable = p.completeSheets >= kMinCompleteSheets;

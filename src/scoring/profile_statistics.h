@@ -25,11 +25,13 @@ inline constexpr int kMinNormGroup = 30;
 // The middle option chosen this often calls for a caution.
 inline constexpr int kManyMiddleAnswers = 20;
 
-using Scores = std::array<int, kFactors>;        // E, A, C, ES, O
-using AnswerSheet = std::array<int, kItems>;     // stored (keyed) values 1 .. 5, item 1 first
+using Scores = std::array<int, kFactors>;    // E, A, C, ES, O
+using AnswerSheet = std::array<int, kItems>; // stored (keyed) values 1 .. 5, item 1 first
 
 // The factor of an item 1 .. 50: 0 E, 1 A, 2 C, 3 ES, 4 O.
-constexpr int factorOfItem(int item) { return (item - 1) % kFactors; }
+constexpr int factorOfItem(int item) {
+    return (item - 1) % kFactors;
+}
 
 // --- Age bands: up to 20, 21-30, 31-40, 41-50, over 50.
 enum class AgeBand { UpTo20, From21To30, From31To40, From41To50, Over50 };
@@ -208,7 +210,7 @@ struct Profile {
 // The figures of an examinee with the given scores and sheet, against the
 // clinic's sheets and norm groups. `counted`: whether the examinee is a
 // member of `norms` (and so is left out of his group).
-Profile profileOf(const Scores& scores, const std::optional<AnswerSheet>& sheet, const Member& self, bool counted,
-                  const SheetSums& sheets, const NormGroups& norms);
+Profile profileOf(const Scores& scores, const std::optional<AnswerSheet>& sheet, const Member& self,
+                  bool counted, const SheetSums& sheets, const NormGroups& norms);
 
 } // namespace pentarix::profile
