@@ -825,4 +825,38 @@ TEST_F(ProfilePageTest, NormOfGenderAndAgeWithTheBandAndACaution) {
         pentarix::report::Control::Kind::Rectangle);
 }
 
+// Each caution as the page words it, from the sheet of the examinee scored.
+struct PageCautionCase {
+    const char* name;
+    std::function<int(int)> option;
+    const char* words;  // held by the page
+    const char* absent; // not held by the page
+};
+
+class CautionOnThePage : public ProfilePageTest, public ::testing::WithParamInterface<PageCautionCase> {};
+
+TEST_P(CautionOnThePage, IsWordedAsACaution) {
+    const PageCautionCase& c = GetParam();
+    addAnswered(QStringLiteral("SELF"), QStringLiteral("زن"), 40, sheetOfOptions(c.option));
+    store();
+    pentarix::FrmkLID& w = window();
+    score(w, QStringLiteral("SELF"));
+    const QString page = profilePage(w, QStringLiteral("profile_caution_") + QLatin1String(c.name));
+    ASSERT_FALSE(page.isEmpty());
+    EXPECT_TRUE(pentarix::test::holdsPersian(page, QString::fromUtf8(c.words))) << page.toStdString();
+    EXPECT_FALSE(pentarix::test::holdsPersian(page, QString::fromUtf8(c.absent)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profile, CautionOnThePage,
+    ::testing::Values(PageCautionCase{"same_option", [](int) { return 1; }, "همه 50 پاسخ یک گزینه",
+                                      "تنها دو گزینه کناری"},
+                      PageCautionCase{"middle", [](int i) { return i % 2 ? 3 : 1 + i % 5; },
+                                      "پاسخ از 50 پاسخ گزینه میانی", "الگویی در پاسخ"},
+                      PageCautionCase{"ends_only", [](int i) { return i % 3 ? 1 : 5; }, "تنها دو گزینه کناری",
+                                      "گزینه میانی"},
+                      PageCautionCase{"none", [](int i) { return 1 + (i * 7) % 5; },
+                                      "الگویی در پاسخ‌ها دیده نشد", "گزینه میانی"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
