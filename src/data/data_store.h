@@ -26,7 +26,10 @@ class RecordView;
 // connection, so that the rows of several views can be stored in one
 // transaction, and one copy of each table's rows per version of the file,
 // shared by every view at that version.
-class DataStore {
+//
+// A reader that keeps figures of the file between uses holds its store
+// weakly (weak_from_this), to tell a store that closed from the one it read.
+class DataStore : public std::enable_shared_from_this<DataStore> {
 public:
     static QString relativePath();
     // The file as the views open it: relative to the current working folder.

@@ -194,7 +194,7 @@ const ClinicFigures& ClinicFigures::current(DataStore& store) {
 
 ClinicFigures ClinicFigures::fresh(DataStore& store) {
     ClinicFigures figures;
-    figures.store_ = DataStore::of(store.path());
+    figures.store_ = store.weak_from_this();
     figures.readAll(store);
     return figures;
 }
