@@ -248,6 +248,9 @@ void ClinicFigures::unpinVersions() {
 }
 
 template <class T> std::size_t ClinicFigures::ByRow<T>::at(std::int64_t rowid) const {
+    // Rows are read in the order of their rowids, and new rows get the
+    // highest: nearly always the end.
+    if (rowids.empty() || rowids.back() < rowid) return rowids.size();
     return static_cast<std::size_t>(std::lower_bound(rowids.begin(), rowids.end(), rowid) - rowids.begin());
 }
 
@@ -263,7 +266,6 @@ template <class T> void ClinicFigures::ByRow<T>::erase(std::size_t at) {
 
 void ClinicFigures::addMember(std::int64_t rowid, Member member) {
     norms_.add(member);
-    // Rows are read in the order of their rowids: nearly always at the end.
     members_.insert(members_.at(rowid), rowid, std::move(member));
 }
 

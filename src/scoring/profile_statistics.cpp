@@ -160,15 +160,14 @@ void GroupCounts::remove(const Member& m) {
         factors[f].remove(m.scores[f]);
     if (m.date.isEmpty()) return;
     const auto it = dates.find(m.date);
-    if (it != dates.end() && --it->second <= 0) dates.erase(it);
+    if (it != dates.end() && --it.value() <= 0) dates.erase(it);
 }
 
 void GroupCounts::merge(const GroupCounts& other) {
     members += other.members;
     for (std::size_t f = 0; f < factors.size(); ++f)
         factors[f].merge(other.factors[f]);
-    for (const auto& [date, n] : other.dates)
-        dates[date] += n;
+    for (auto it = other.dates.cbegin(); it != other.dates.cend(); ++it) dates[it.key()] += it.value();
 }
 
 std::size_t NormGroups::slot(const std::optional<AgeBand>& band) {
@@ -221,9 +220,10 @@ NormChoice NormGroups::choose(const Member& self, bool counted) const {
         return choice;
     }
     choice.why = NormChoice::Why::Chosen;
-    if (!choice.group.dates.empty()) {
-        choice.firstDate = choice.group.dates.begin()->first;
-        choice.lastDate = choice.group.dates.rbegin()->first;
+    // Dates of one shape ("1403/02/10") order as their texts do.
+    for (auto it = choice.group.dates.cbegin(); it != choice.group.dates.cend(); ++it) {
+        if (choice.firstDate.isEmpty() || it.key() < choice.firstDate) choice.firstDate = it.key();
+        if (choice.lastDate.isEmpty() || it.key() > choice.lastDate) choice.lastDate = it.key();
     }
     return choice;
 }

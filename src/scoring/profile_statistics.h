@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -124,7 +125,7 @@ struct Member {
 struct GroupCounts {
     std::int64_t members = 0;
     std::array<ScoreCounts, kFactors> factors{};
-    std::map<QString, std::int64_t> dates; // registration date -> members; empty dates not kept
+    QHash<QString, std::int64_t> dates; // registration date -> members; empty dates not kept
 
     void add(const Member& m);
     void remove(const Member& m);
