@@ -167,7 +167,8 @@ void GroupCounts::merge(const GroupCounts& other) {
     members += other.members;
     for (std::size_t f = 0; f < factors.size(); ++f)
         factors[f].merge(other.factors[f]);
-    for (auto it = other.dates.cbegin(); it != other.dates.cend(); ++it) dates[it.key()] += it.value();
+    for (auto it = other.dates.cbegin(); it != other.dates.cend(); ++it)
+        dates[it.key()] += it.value();
 }
 
 std::size_t NormGroups::slot(const std::optional<AgeBand>& band) {
