@@ -637,6 +637,16 @@ protected:
         keepForLooking(pdf, name);
         const QStringList pages = pentarix::test::pdfPages(pdf);
         EXPECT_EQ(pages.size(), 1);
+        // A4, every font embedded.
+        const QString fonts = pentarix::test::pdfFonts(pdf);
+        EXPECT_TRUE(fonts.contains(QStringLiteral("Nazli"))) << fonts.toStdString();
+        for (const QString& line : fonts.split(QLatin1Char('\n')).mid(2)) {
+            const QStringList columns = line.simplified().split(QLatin1Char(' '));
+            if (columns.size() < 6) continue;
+            EXPECT_EQ(columns[columns.size() - 5], QStringLiteral("yes")) << line.toStdString();
+        }
+        const QSize paper = pentarix::dataRProfile().report().printout()->paperSize();
+        EXPECT_EQ(paper, QSize(11906, 16838));
         return pages.value(0);
     }
     // The table's line of a factor: its caption and at least `least` numbers.
