@@ -122,6 +122,45 @@ TEST_F(Store, OwnCommitsMakeTheNextRowsWithoutReadingAndTheyEqualTheFile) {
     EXPECT_EQ(trace.wholeReads(QStringLiteral("IDE")), 0) << trace.statements.join(QLatin1Char('\n')).toStdString();
 }
 
+// What changed since a version, for a reader that keeps sums over a table:
+// this process's changes, each row once; nothing known once another program
+// wrote, nor long after a version nobody pinned.
+TEST_F(Store, ChangedRowsSinceAVersionAreKnownWhilePinned) {
+    addExaminees(30);
+    auto writer = view(QStringLiteral("IDE"));
+    DataStore& store = writer->store();
+    const DataStore::Table& ide = store.table(QStringLiteral("IDE"));
+    const std::uint64_t start = store.version(ide);
+    store.pin(ide, start);
+    EXPECT_EQ(store.changedSince(ide, start), std::vector<std::int64_t>{});
+    writer->Filter(filterText(QStringLiteral("Code"), QStringLiteral("c5")));
+    writer->setField(QStringLiteral("E"), QStringLiteral("44"));
+    writer->Update();
+    writer->setField(QStringLiteral("FName"), QStringLiteral("دوباره"));
+    writer->Update();
+    writer->AddNew();
+    writer->setField(QStringLiteral("Code"), QStringLiteral("new"));
+    writer->Update();
+    writer->Filter(filterText(QStringLiteral("Code"), QStringLiteral("c9")));
+    writer->Delete();
+    const std::int64_t added = folder.scalar(QStringLiteral("SELECT rowid FROM IDE WHERE Code = 'new'")).toLongLong();
+    EXPECT_EQ(store.changedSince(ide, start), (std::vector<std::int64_t>{5, added, 9}));
+    const std::uint64_t later = store.version(ide);
+    EXPECT_EQ(store.changedSince(ide, later), std::vector<std::int64_t>{});
+
+    folder.exec(QStringLiteral("UPDATE IDE SET E = 10 WHERE Code = 'c1'"));
+    EXPECT_FALSE(store.changedSince(ide, start).has_value());
+    EXPECT_FALSE(store.changedSince(ide, later).has_value());
+    store.unpin(ide, start);
+
+    // Not pinned: the changes are let go as they are made.
+    const std::uint64_t unpinned = store.version(ide);
+    writer->Filter(filterText(QStringLiteral("Code"), QStringLiteral("c2")));
+    writer->setField(QStringLiteral("E"), QStringLiteral("33"));
+    writer->Update();
+    EXPECT_FALSE(store.changedSince(ide, unpinned).has_value());
+}
+
 // A view that has not needed its rows yet still shows the table as of its
 // open, however this process changed it since.
 TEST_F(Store, AViewShowsTheRowsOfItsOpenWhenItFirstNeedsThem) {

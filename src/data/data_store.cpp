@@ -333,6 +333,19 @@ std::shared_ptr<const TableRows> DataStore::rows(const Table& table, std::uint64
 
 void DataStore::pin(const Table& table, std::uint64_t version) { ++state(table).pins[version]; }
 
+std::optional<std::vector<std::int64_t>> DataStore::changedSince(const Table& table, std::uint64_t version) {
+    noticeOthers();
+    const TableState& state = this->state(table);
+    if (version < state.chainStart || version > state.version) return std::nullopt;
+    std::vector<std::int64_t> rowids;
+    for (const auto& [made, change] : state.changes) {
+        if (made > version && std::find(rowids.begin(), rowids.end(), change.rowid) == rowids.end()) {
+            rowids.push_back(change.rowid);
+        }
+    }
+    return rowids;
+}
+
 void DataStore::unpin(const Table& table, std::uint64_t version) {
     TableState& state = this->state(table);
     if (const auto it = state.pins.find(version); it != state.pins.end() && --it->second == 0) state.pins.erase(it);

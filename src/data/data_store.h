@@ -26,7 +26,10 @@ class RecordView;
 // connection, so that the rows of several views can be stored in one
 // transaction, and one copy of each table's rows per version of the file,
 // shared by every view at that version.
-class DataStore {
+//
+// A reader that keeps figures of the file between uses holds its store
+// weakly (weak_from_this), to tell a store that closed from the one it read.
+class DataStore : public std::enable_shared_from_this<DataStore> {
 public:
     static QString relativePath();
     // The file as the views open it: relative to the current working folder.
@@ -112,6 +115,13 @@ public:
     // pins that version: the store keeps what it needs to give them later.
     void pin(const Table& table, std::uint64_t version);
     void unpin(const Table& table, std::uint64_t version);
+
+    // The rows this process changed, added or removed in the table since a
+    // version (each once, in the order first changed): what a reader that
+    // keeps sums over the table must read again. None when the store no
+    // longer knows, as after another program's write; a version pinned is
+    // known until a thousand changes have followed it.
+    std::optional<std::vector<std::int64_t>> changedSince(const Table& table, std::uint64_t version);
 
 private:
     friend class Transaction;

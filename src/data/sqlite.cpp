@@ -114,6 +114,10 @@ std::string_view Statement::columnText(int column) const {
     return text ? std::string_view(text, static_cast<std::size_t>(size)) : std::string_view();
 }
 
+const char* Statement::columnCString(int column) const {
+    return reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+}
+
 std::string quoteIdentifier(std::string_view name) {
     std::string quoted = "\"";
     for (char c : name) {

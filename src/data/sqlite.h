@@ -71,6 +71,9 @@ public:
     std::int64_t columnInt64(int column) const;
     double columnDouble(int column) const;
     std::string_view columnText(int column) const;
+    // The same text ended by a NUL, without asking its length: for reading
+    // many short fields. nullptr for NULL.
+    const char* columnCString(int column) const;
 
 private:
     const Connection& connection_;

@@ -14,7 +14,9 @@
 #include "platform/twips.h"
 #include "scoring/data_r1.h"
 #include "scoring/data_r_print.h"
+#include "scoring/data_r_profile.h"
 #include "scoring/frmk_lid_texts.h"
+#include "scoring/profile_texts.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -89,6 +91,8 @@ void FrmkLID::buildControls() {
     Command3 = controls::button(this, "Command3", texts::kCommand3Caption, 6960, 3900, 2910, 555);
     Command2 = controls::button(this, "Command2", texts::kCommand2Caption, 6960, 4500, 2910, 555);
     Command4 = controls::button(this, "Command4", texts::kCommand4Caption, 6960, 5100, 2910, 555);
+    // Under the column of buttons, in the strip the window leaves free.
+    Command8 = controls::button(this, "Command8", profile_texts::kTitle, 6960, 5700, 2910, 495);
 
     buildHelpPanel();
 
@@ -179,6 +183,7 @@ void FrmkLID::wire() {
     connectHandler(Command2, &QPushButton::clicked, this, &FrmkLID::Command2_Click);
     connectHandler(Command4, &QPushButton::clicked, this, &FrmkLID::Command4_Click);
     connectHandler(Command7, &QPushButton::clicked, this, &FrmkLID::Command7_Click);
+    connectHandler(Command8, &QPushButton::clicked, this, &FrmkLID::Command8_Click);
 }
 
 void FrmkLID::bindViews() {
@@ -372,5 +377,39 @@ void FrmkLID::Command2_Click() {
 void FrmkLID::Command4_Click() { close(); }
 
 void FrmkLID::Command7_Click() { Frame2->hide(); }
+
+void FrmkLID::Command8_Click() {
+    // As the result sheet: only the examinee whose scores the window shows
+    // after a successful scoring. The profile leaves that selection as it
+    // is, so the sheet can still be printed after it.
+    if (Text5->text().isEmpty()) {
+        ShowTimedMessage(this, profile_texts::kGuard, 2000);
+        return;
+    }
+    std::optional<ProfilePage> page;
+    try {
+        ShowScoredExaminee();
+        page = profilePageOf(Adodc5->store(), Text5->text(), ShownScores(), Text13->text());
+    } catch (const DataError& e) {
+        MessageBox(this, profile_texts::kFailed + QLatin1Char('\n') + e.description(), texts::kIncompleteTitle,
+                   platform::style::kIconExclamation | platform::style::kRightToLeftReading);
+        return;
+    }
+    if (!page) {
+        MessageBox(this, profile_texts::kFailed + QLatin1Char('\n') + profile_texts::kNotRegistered,
+                   texts::kIncompleteTitle, platform::style::kIconExclamation | platform::style::kRightToLeftReading);
+        return;
+    }
+    DataRProfile& report = dataRProfile();
+    report.setPage(*page);
+    report.Show();
+}
+
+profile::Scores FrmkLID::ShownScores() const {
+    profile::Scores scores{};
+    const QLineEdit* boxes[] = {Text2, Text4, Text14, Text17, Text18};
+    for (std::size_t f = 0; f < scores.size(); ++f) scores[f] = static_cast<int>(Val(boxes[f]->text()));
+    return scores;
+}
 
 } // namespace pentarix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/form.h"
+#include "scoring/profile_statistics.h"
 
 #include <array>
 
@@ -17,7 +18,7 @@ class SkinEngine;
 // The scoring window: picks an examinee by code, refuses an answer sheet
 // with unanswered items, adds the keyed answers of each factor's ten items
 // and stores the five sums; prints the result sheet and the list of every
-// examinee.
+// examinee; opens the personality profile of the examinee scored.
 class FrmkLID final : public Form {
     Q_OBJECT
 public:
@@ -69,6 +70,7 @@ public:
     QPushButton* Command3; // print every examinee
     QPushButton* Command2; // help
     QPushButton* Command4; // close
+    QPushButton* Command8; // the personality profile of the examinee scored
 
     // Help panel.
     QFrame* Frame2;
@@ -102,6 +104,7 @@ public:
     void Command2_Click();
     void Command4_Click();
     void Command7_Click();
+    void Command8_Click();
 
     // The item numbers of the empty answer boxes, each as a blank, the
     // number and two blanks; empty when every item is answered.
@@ -122,6 +125,8 @@ private:
     // Writes the five score boxes into the row that receives the scores and
     // stores it.
     void StoreScores();
+    // The five scores the window shows, E first.
+    profile::Scores ShownScores() const;
     // Puts the identity boxes and the answer grid back on the examinee last
     // scored, when a lookup since then has moved them.
     void ShowScoredExaminee();

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "scoring/profile_statistics.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace pentarix {
+
+class DataStore;
+
+namespace profile {
+
+// One examinee as the profile reads him from the file.
+struct StoredExaminee {
+    QString code;
+    QString group;
+    QString gender;
+    QString age;
+    QString date;
+    std::optional<Scores> scores;     // when all five are stored
+    std::optional<AnswerSheet> sheet; // when the sheet is complete
+    Member member;                    // as the norms see him
+    bool counted = false;             // whether he is a member of the norm groups
+};
+
+// The clinic's complete answer sheets and scored examinees, summed up for
+// the profile, as of one version of the file's tables `IDE` and `Answer`.
+// Read once through the store's connection; after the store's own commits
+// only the rows they touched are read again, their old part in the sums
+// taken out and their new part put in; after another program's write, or
+// once the store no longer knows what changed, everything is read again.
+class ClinicFigures {
+public:
+    ClinicFigures() = default;
+    ~ClinicFigures();
+    ClinicFigures(ClinicFigures&&) noexcept;
+    ClinicFigures& operator=(ClinicFigures&&) noexcept;
+
+    // The figures of the file as it is now: the process's one copy, brought
+    // up to date.
+    static const ClinicFigures& current(DataStore& store);
+    // Computed afresh from the file as it is now, sharing nothing with the
+    // copy above: the yardstick the copy must equal.
+    static ClinicFigures fresh(DataStore& store);
+
+    const SheetSums& sheets() const noexcept { return sheets_; }
+    const NormGroups& norms() const noexcept { return norms_; }
+
+    // The examinee registered with the code as the scoring window took it
+    // (`IDE` keeps it as typed, `Answer` without surrounding blanks; Latin
+    // letters in any case), read from the file now; none when `IDE` has no
+    // such row.
+    static std::optional<StoredExaminee> examinee(DataStore& store, const QString& code);
+
+    // How the last update went, for the tests and the benchmark: whether
+    // everything was read, else the rows read again.
+    std::int64_t rowsRead() const noexcept { return rowsRead_; }
+    bool readWhole() const noexcept { return readWhole_; }
+
+private:
+    using Sheet = std::array<std::uint8_t, kItems>;
+
+    void update(DataStore& store);
+    void readAll(DataStore& store);
+    void readRows(DataStore& store, const std::vector<std::int64_t>& ide,
+                  const std::vector<std::int64_t>& answer);
+    void addMember(std::int64_t rowid, Member member);
+    void addSheet(std::int64_t rowid, const AnswerSheet& sheet);
+    void pinVersions(DataStore& store);
+    void unpinVersions();
+
+    std::weak_ptr<DataStore> store_;
+    std::uint64_t ideVersion_ = 0;
+    std::uint64_t answerVersion_ = 0;
+    // Each row's part in the sums, so that exactly that is taken out when
+    // the row changes: values in the order of their rowids.
+    template <class T> struct ByRow {
+        std::vector<std::int64_t> rowids;
+        std::vector<T> parts;
+        void clear() {
+            rowids.clear();
+            parts.clear();
+        }
+        // Where the row's part is, or would be.
+        std::size_t at(std::int64_t rowid) const;
+        bool holds(std::size_t at, std::int64_t rowid) const {
+            return at < rowids.size() && rowids[at] == rowid;
+        }
+        void insert(std::size_t at, std::int64_t rowid, T part);
+        void erase(std::size_t at);
+    };
+    ByRow<Member> members_;
+    ByRow<Sheet> sheetsByRow_;
+    SheetSums sheets_;
+    NormGroups norms_;
+    std::int64_t rowsRead_ = 0;
+    bool readWhole_ = false;
+    bool pinned_ = false;
+};
+
+} // namespace profile
+} // namespace pentarix
