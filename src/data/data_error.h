@@ -19,6 +19,7 @@ public:
         RowMissing,    // the row was removed from the file by another view
         Missing,       // the database file does not exist
         Unusable,      // the file is not a database of this system
+        Damaged,       // the file is damaged: nothing more is written into it
         Storage,       // any other failure of the engine
     };
 

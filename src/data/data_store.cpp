@@ -1,6 +1,7 @@
 #include "data/data_store.h"
 
 #include "data/data_error.h"
+#include "data/file_health.h"
 #include "data/record_view.h"
 #include "data/schema.h"
 
@@ -162,7 +163,7 @@ DataError DataStore::storageError(const sql::Error& e) {
     case SQLITE_FULL: description = QStringLiteral("دیسک پر است و چیزی در بانک اطلاعاتی نوشته نشد."); break;
     case SQLITE_BUSY:
     case SQLITE_LOCKED: description = QStringLiteral("فایل بانک اطلاعاتی در دست برنامه دیگری است. کمی بعد دوباره امتحان کنید."); break;
-    case SQLITE_CORRUPT: description = QStringLiteral("فایل بانک اطلاعاتی آسیب دیده است."); break;
+    case SQLITE_CORRUPT: return DataError(DataError::Kind::Damaged, file_health::damagedText());
     case SQLITE_NOTADB: description = QStringLiteral("این فایل بانک اطلاعاتی نیست."); break;
     case SQLITE_NOTFOUND: description = QStringLiteral("فایل بانک اطلاعاتی پیدا نشد."); break;
     case SQLITE_IOERR: description = QStringLiteral("خواندن یا نوشتن فایل بانک اطلاعاتی ممکن نشد."); break;
@@ -368,6 +369,7 @@ void DataStore::trimChanges(TableState& state) {
 }
 
 std::uint64_t DataStore::write(const Table& table, RowChange& change, std::uint64_t mask) {
+    if (depth_ == 0) refuseWritesWhenDamaged();
     noticeOthers();
     TableState& state = this->state(table);
     if (depth_ > 0 && std::none_of(saved_.begin(), saved_.end(), [&](const Saved& s) { return s.state == &state; })) {
@@ -452,7 +454,16 @@ void DataStore::detach(RecordView* view) {
                     enlisted_.end());
 }
 
+void DataStore::refuseWritesWhenDamaged() const {
+    // A check of the file under way decides first: a damaged file takes no
+    // more writes.
+    if (file_health::awaitVerdict(path_) == file_health::Verdict::Damaged) {
+        throw DataError(DataError::Kind::Damaged, file_health::damagedText());
+    }
+}
+
 void DataStore::begin() {
+    if (depth_ == 0) refuseWritesWhenDamaged();
     if (depth_++ > 0) return;
     try {
         // Taking the write lock at once: a file another program holds fails

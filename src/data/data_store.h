@@ -142,6 +142,7 @@ private:
     void trimChanges(TableState& state);
     std::shared_ptr<const TableRows> readRows(TableState& state);
 
+    void refuseWritesWhenDamaged() const;
     void begin();
     void commit();
     void rollback() noexcept;

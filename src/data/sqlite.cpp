@@ -1,8 +1,28 @@
 #include "data/sqlite.h"
 
+#include "data/file_health.h"
+
+#include <QString>
+
 #include <utility>
 
 namespace pentarix::sql {
+
+namespace {
+
+// Every failure in which the engine reports damage marks the file, so that
+// nothing more is written into it.
+int noted(sqlite3* db, int extended) {
+    const int primary = extended & 0xff;
+    if (db && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)) {
+        if (const char* file = sqlite3_db_filename(db, "main"); file && *file) {
+            file_health::markDamaged(QString::fromUtf8(file));
+        }
+    }
+    return extended;
+}
+
+} // namespace
 
 Connection Connection::openWith(const std::string& path, int flags) {
     sqlite3* db = nullptr;
@@ -23,6 +43,8 @@ Connection Connection::openWith(const std::string& path, int flags) {
 Connection Connection::open(const std::string& path) {
     return openWith(path, SQLITE_OPEN_READWRITE);
 }
+
+Connection Connection::openReadOnly(const std::string& path) { return openWith(path, SQLITE_OPEN_READONLY); }
 
 Connection Connection::create(const std::string& path) {
     return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -52,7 +74,7 @@ void Connection::raise(int rc, std::string_view context) const {
     std::string message(context);
     message += ": ";
     message += db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    throw Error(extended ? extended : rc, message);
+    throw Error(noted(db_, extended ? extended : rc), message);
 }
 
 void Connection::exec(const std::string& sql) {
@@ -61,7 +83,7 @@ void Connection::exec(const std::string& sql) {
     if (rc != SQLITE_OK) {
         std::string message = error ? error : sqlite3_errstr(rc);
         sqlite3_free(error);
-        throw Error(sqlite3_extended_errcode(db_), message);
+        throw Error(noted(db_, sqlite3_extended_errcode(db_)), message);
     }
 }
 

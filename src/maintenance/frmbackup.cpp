@@ -3,6 +3,7 @@
 #include "common/module7.h"
 #include "common/theme.h"
 #include "data/data_store.h"
+#include "data/file_health.h"
 #include "maintenance/backup.h"
 #include "maintenance/frmbackup_texts.h"
 #include "platform/clock.h"
@@ -189,6 +190,18 @@ void Frmbackup::wire() {
 
 QString Frmbackup::databaseFile() { return DataStore::defaultPath(); }
 
+bool Frmbackup::databaseKnownDamaged() {
+    const QString path = databaseFile();
+    // The check made at start, or the engine's word since; a file nobody
+    // checked yet is checked now.
+    switch (file_health::awaitVerdict(path)) {
+    case file_health::Verdict::Damaged: return true;
+    case file_health::Verdict::Sound: return false;
+    default: break;
+    }
+    return file_health::checkNow(path) == file_health::Verdict::Damaged;
+}
+
 QString Frmbackup::proposedBackupName() const {
     return texts::kNamePrefix + Label3->text() + texts::kNameMiddle + Label2->text() + texts::kNameClose +
            texts::kNameExtension;
@@ -255,6 +268,11 @@ void Frmbackup::VisualButtonEx2_Click() {
         if (QFileInfo::exists(target) &&
             message(this, texts::kReplaceQuestion, QString(), style::kYesNo) != platform::answer::kYes) {
             message(this, texts::kReplaceRefused, QString(), style::kIconInformation | style::kRightToLeftReading);
+            return;
+        }
+        if (databaseKnownDamaged()) {
+            message(this, texts::kBackupOfDamagedRefused, texts::kErrorTitle,
+                    style::kIconExclamation | style::kRightToLeftReading);
             return;
         }
         if (copyWhileQuiet(databaseFile(), target) != 1) return;

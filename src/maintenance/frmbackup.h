@@ -81,6 +81,8 @@ public:
     QString proposedBackupName() const;
     // The file both operations work on.
     static QString databaseFile();
+    // Whether the database is damaged, so that no copy of it is called a backup.
+    static bool databaseKnownDamaged();
     // True while a copy runs.
     bool copying() const noexcept { return copying_; }
 

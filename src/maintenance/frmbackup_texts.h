@@ -39,6 +39,10 @@ inline const QString kRestoreRefused = QStringLiteral("عدم موفقيت در 
 inline const QString kRestoreDone = QStringLiteral("بازيابي اطلاعات انجام شد");
 inline const QString kCopyFailed = QStringLiteral("اشکال در ايجاد نسخه پشتيباني");
 inline const QString kFailureTitle = QStringLiteral("Error");
+// A copy of a damaged database would not restore: none is made.
+inline const QString kBackupOfDamagedRefused = QStringLiteral(
+    "فایل بانک اطلاعاتی آسیب دیده است و نسخه‌ای از آن قابل بازیابی نیست؛ نسخه پشتیبان تهیه نشد.\n"
+    "آخرین نسخه پشتیبان سالم را بازیابی کنید.");
 inline const QString kRestoreFailureAdvice = QStringLiteral("تمامي فرم ها را ببندبد به جز فرم اصلي و اين پنجره");
 
 // The help panel, line by line; each line ends with a line break.

@@ -2,6 +2,7 @@
 
 #include "data/data_error.h"
 #include "data/data_store.h"
+#include "data/file_health.h"
 #include "data/sqlite.h"
 #include "maintenance/backup.h"
 #include "platform/fonts.h"
@@ -93,6 +94,20 @@ void tellRecordsOpenToOthers(const QStringList& open, QWidget* owner) {
                                  platform::style::kIconExclamation | platform::style::kRightToLeftReading);
 }
 
+// Checks every page of the database beside the windows: a large file takes
+// seconds, and the main window does not wait for it. Writes wait for the
+// verdict; a damaged file is told once, over the main window.
+void checkDatabaseBesideTheWindows(const QString& path) {
+    auto* check = new file_health::IntegrityCheck(path, qApp);
+    QObject::connect(check, &file_health::IntegrityCheck::finished, check, [check](bool sound) {
+        check->deleteLater();
+        if (sound) return;
+        Frm1* main = isLoaded<Frm1>() ? &form<Frm1>() : nullptr;
+        platform::modal().messageBox(main, texts::kDamagedAtStart.arg(shown(check->path())), QString(),
+                                     platform::style::kIconCritical | platform::style::kRightToLeftReading);
+    });
+}
+
 } // namespace
 
 void prepareApplication(QApplication& app) {
@@ -128,6 +143,7 @@ bool startApplication() {
             // leaves the folders alone.
             removeOwnLeftoverCopies();
             main.show();
+            checkDatabaseBesideTheWindows(path);
             fonts::finishWarmup();
             // Told once, over the main window; the operator goes on working.
             tellRecordsOpenToOthers(exposure.open, &main);

@@ -14,6 +14,15 @@ inline const QString kNotADatabase = QStringLiteral("این فایل، فایل 
 inline const QString kNoPermission = QStringLiteral("اجازه خواندن یا نوشتن این فایل نیست.");
 inline const QString kOtherCause = QStringLiteral("بانک اطلاعاتی فایل را نپذیرفت.");
 
+// The check beside the windows found the database damaged; %1 is its path.
+// The program goes on: what can be read is shown and printed, nothing is
+// written, and the way out is a restore from the exit dialog's backup window.
+inline const QString kDamagedAtStart = QStringLiteral(
+    "فایل بانک اطلاعاتی آسیب دیده است:\n\u2066%1\u2069\n"
+    "تا بازیابی آن، چیزی در آن نوشته نمی‌شود؛ آنچه هنوز خوانده می‌شود دیده و چاپ می‌شود.\n"
+    "آخرین نسخه پشتیبان سالم را بازیابی کنید: هنگام خروج، «تهيه نسخه پشتيبان» را علامت بزنید "
+    "و در پنجره پشتیبان‌گیری، بازیابی را انتخاب کنید.");
+
 // The records lie open to other users of the computer and this user cannot
 // close them; %1 is the list of paths, one a line. The program goes on.
 inline const QString kRecordsOpenToOthers = QStringLiteral(
