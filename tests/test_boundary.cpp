@@ -1,6 +1,7 @@
 // The boundary every handler runs inside: a failure that a handler did not
 // deal with itself becomes a Persian box, and the program goes on.
 #include "data/data_error.h"
+#include "data/left_to_right.h"
 #include "platform/form.h"
 #include "platform/handlers.h"
 #include "platform/handlers_texts.h"
@@ -121,7 +122,8 @@ TEST_F(HandlerBoundary, LibraryTextFollowsTheSentenceLeftToRight) {
     window.fail = [] { throw std::runtime_error("disk quota exceeded"); };
     window.button->click();
     ASSERT_EQ(modal.messages().size(), 1);
-    EXPECT_EQ(modal.messages()[0], texts::kUnexpected + QStringLiteral("\n\u2066disk quota exceeded\u2069"));
+    EXPECT_EQ(modal.messages()[0],
+              texts::kUnexpected + QLatin1Char('\n') + pentarix::leftToRight(QStringLiteral("disk quota exceeded")));
 }
 
 // A key handler and the unload that a close runs are handlers too: Qt calls

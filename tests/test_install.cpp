@@ -2,6 +2,7 @@
 // a package lays it out under /usr) and the launcher it starts the program
 // with.
 #include "data/sqlite.h"
+#include "data/left_to_right.h"
 #include "launcher/application_folder.h"
 #include "launcher/launcher_texts.h"
 #include "platform/pdf_viewer.h"
@@ -232,9 +233,14 @@ TEST(LauncherRequest, FolderComesFromTheOptionTheVariableOrTheDataFolder) {
 }
 
 TEST(LauncherRequest, FolderOptionWithoutAFolderIsRefused) {
-    for (const QStringList& arguments : {QStringList{QStringLiteral("--folder")}, QStringList{QStringLiteral("--folder=")},
-                                         QStringList{QStringLiteral("--folder"), QString()}}) {
-        EXPECT_EQ(readRequest(arguments, QProcessEnvironment()).refusal, texts::kFolderOptionWithoutValue)
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--folder")}, QStringList{QStringLiteral("--folder=")},
+          QStringList{QStringLiteral("--folder"), QString()},
+          // The folder forgotten: the next option is not taken for it.
+          QStringList{QStringLiteral("--folder"), QStringLiteral("--exit-when-shown")},
+          QStringList{QStringLiteral("--folder=--exit-when-shown")}}) {
+        EXPECT_EQ(readRequest(arguments, QProcessEnvironment()).refusal,
+                  texts::kFolderOptionWithoutValue.arg(pentarix::leftToRight(QStringLiteral("--folder"))))
             << arguments.join(QLatin1Char(' ')).toStdString();
     }
 }
@@ -305,6 +311,49 @@ public:
     QString home;
     QString data;
 };
+
+// Without any display: --help and --version answer, a start says why it cannot
+// show a window in one line; nothing aborts and no folder is made.
+TEST_F(Launcher, WithoutADisplayHelpAndVersionAnswerAndAStartSaysWhyInOneLine) {
+    struct Case {
+        const char* name;
+        QString program;
+        QStringList arguments;
+        int exitCode;
+        QString output; // a part of what it writes
+        bool onErrorOutput;
+    };
+    const QString program = QStringLiteral(PENTARIX_PROGRAM);
+    const std::vector<Case> cases = {
+        {"launcher --help", kLauncher, {QStringLiteral("--help")}, 0, QStringLiteral("--folder DIR"), false},
+        {"launcher --version", kLauncher, {QStringLiteral("--version")}, 0, QStringLiteral("pentarix 2."), false},
+        {"launcher start", kLauncher, {}, 1, QStringLiteral("DISPLAY"), true},
+        {"program --help", program, {QStringLiteral("--help")}, 0, QStringLiteral("--exit-when-shown"), false},
+        {"program --version", program, {QStringLiteral("--version")}, 0, QStringLiteral("pentarix 2."), false},
+        {"program start", program, {}, 1, QStringLiteral("DISPLAY"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess run;
+        auto environment = this->environment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) environment.remove(QLatin1String(name));
+        run.setProcessEnvironment(environment);
+        run.setWorkingDirectory(dir.path());
+        run.start(c.program, c.arguments);
+        ASSERT_TRUE(run.waitForFinished(30000));
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), c.exitCode);
+        const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
+        const QString errors = QString::fromLocal8Bit(run.readAllStandardError());
+        const QString& told = c.onErrorOutput ? errors : out;
+        EXPECT_TRUE(told.contains(c.output)) << told.toStdString();
+        if (c.onErrorOutput) {
+            EXPECT_EQ(told.trimmed().count(QLatin1Char('\n')), 0) << told.toStdString();
+        }
+        EXPECT_FALSE(errors.contains(QLatin1String("qt.qpa"))) << errors.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder())) << "a folder was made without a window to work in";
+}
 
 TEST_F(Launcher, FirstStartMakesTheFolderCopiesTheDatabaseAndStartsTheProgram) {
     const Outcome run = start();
@@ -436,8 +485,10 @@ TEST_P(UnwritableFolder, IsToldInPersianAndNothingStarts) {
 
     const Outcome run = start({QStringLiteral("--exit-when-shown")}, c.asAnotherUser);
     EXPECT_EQ(run.exitCode, 1);
-    const QString told = texts::kFolderNotReady.arg(named) + QLatin1Char('\n') + c.cause + QLatin1Char('\n') +
-                         texts::kAnotherFolder;
+    const QString told =
+        texts::kFolderNotReady.arg(pentarix::leftToRight(named)) + QLatin1Char('\n') + c.cause + QLatin1Char('\n') +
+        texts::kAnotherFolder.arg(pentarix::leftToRight(QStringLiteral("--folder")),
+                                  pentarix::leftToRight(QStringLiteral("PENTARIX_FOLDER")));
     EXPECT_TRUE(run.errors.contains(told)) << run.errors.toStdString();
     // Latin words only inside left-to-right isolates.
     QString outside = told;

@@ -1,3 +1,4 @@
+#include "platform/command_line.h"
 #include "platform/handlers.h"
 #include "shell/application.h"
 #include "shell/frm1.h"
@@ -9,11 +10,24 @@
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
+    namespace platform = pentarix::platform;
+    // Answered before Qt looks for a display, so that they work in any terminal.
+    const QStringList arguments = platform::commandLineArguments(argc, argv);
+    const QString answer = platform::earlyAnswer(
+        arguments, QStringLiteral("  --screenshot FILE  تصویری از پنجره اصلی در FILE ذخیره می‌کند و پایان می‌یابد\n"
+                                  "  --exit-when-shown  همین که پنجره اصلی نمایش داده شد پایان می‌یابد\n"));
+    if (!answer.isEmpty()) {
+        platform::printLine(answer, false);
+        return 0;
+    }
+    if (!platform::graphicalSessionAvailable(arguments)) {
+        platform::printLine(platform::noGraphicalSessionText(), true);
+        return 1;
+    }
     QApplication app(argc, argv);
     pentarix::prepareApplication(app);
 
     QCommandLineParser parser;
-    parser.addHelpOption();
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save a picture of the main window and exit."),
                                         QStringLiteral("file"));

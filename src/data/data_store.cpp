@@ -2,6 +2,7 @@
 
 #include "data/data_error.h"
 #include "data/file_health.h"
+#include "data/left_to_right.h"
 #include "data/record_view.h"
 #include "data/schema.h"
 
@@ -17,9 +18,7 @@ namespace {
 
 // A path inside Persian text, kept left to right: unkept, a leading "/"
 // would move to the far end of a right-to-left line.
-QString shown(const QString& path) {
-    return QStringLiteral("\u2066") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + QStringLiteral("\u2069");
-}
+QString shown(const QString& path) { return shownPath(path); }
 
 std::set<QString> columnsOf(const sql::Connection& connection, const QString& table) {
     sql::Statement info(connection,
@@ -73,8 +72,8 @@ void DataStore::verify(const QString& path) {
     if (!missing.isEmpty()) {
         // Latin names inside Persian text keep their order between LRI and PDI.
         throw DataError(DataError::Kind::Unusable,
-                        QStringLiteral("فایل بانک اطلاعاتی این برنامه نیست:\n%1\nجدول یا فیلد پیدا نشد: \u2066%2\u2069")
-                            .arg(shown(path), missing.join(QStringLiteral(", "))));
+                        QStringLiteral("فایل بانک اطلاعاتی این برنامه نیست:\n%1\nجدول یا فیلد پیدا نشد: %2")
+                            .arg(shown(path), leftToRight(missing.join(QStringLiteral(", ")))));
     }
 }
 
@@ -169,8 +168,8 @@ DataError DataStore::storageError(const sql::Error& e) {
     case SQLITE_IOERR: description = QStringLiteral("خواندن یا نوشتن فایل بانک اطلاعاتی ممکن نشد."); break;
     default:
         // An unknown failure keeps the engine's words after a Persian sentence.
-        return DataError(DataError::Kind::Storage, QStringLiteral("خطا در بانک اطلاعاتی.\n\u2066") +
-                                                       QString::fromStdString(e.what()) + QStringLiteral("\u2069"));
+        return DataError(DataError::Kind::Storage, QStringLiteral("خطا در بانک اطلاعاتی.\n") +
+                                                       leftToRight(QString::fromStdString(e.what())));
     }
     return DataError(DataError::Kind::Storage, description);
 }
@@ -216,7 +215,7 @@ const DataStore::Table& DataStore::table(const QString& name) {
         throw storageError(e);
     }
     if (state->table.columns.empty()) {
-        throw DataError(DataError::Kind::Unusable, QStringLiteral("جدول \u2066%1\u2069 در بانک اطلاعاتی نیست.").arg(name));
+        throw DataError(DataError::Kind::Unusable, QStringLiteral("جدول %1 در بانک اطلاعاتی نیست.").arg(leftToRight(name)));
     }
     if (state->table.columns.size() > 64) {
         throw DataError(DataError::Kind::Unusable, QStringLiteral("جدول بیش از ۶۴ فیلد دارد."));

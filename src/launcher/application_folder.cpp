@@ -1,4 +1,5 @@
 #include "launcher/application_folder.h"
+#include "data/left_to_right.h"
 
 #include "launcher/launcher_texts.h"
 #include "platform/long_work.h"
@@ -30,7 +31,7 @@ const QStringList kFolders = {QStringLiteral("Pentarix"), QStringLiteral("Back")
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 QString engineWords(int error) {
-    return QStringLiteral("\u2066") + QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral("\u2069");
+    return leftToRight(QString::fromLocal8Bit(std::strerror(error)));
 }
 
 QString causeOf(int error) {
@@ -48,8 +49,9 @@ QString causeOf(int error) {
 
 // The folder (or a file in it) could not be made or written.
 QString folderFailure(const QString& path, int error) {
-    return texts::kFolderNotReady.arg(QDir::toNativeSeparators(path)) + QLatin1Char('\n') + causeOf(error) +
-           QLatin1Char('\n') + texts::kAnotherFolder;
+    return texts::kFolderNotReady.arg(leftToRight(QDir::toNativeSeparators(path))) + QLatin1Char('\n') +
+           causeOf(error) + QLatin1Char('\n') +
+           texts::kAnotherFolder.arg(leftToRight(kFolderOption), leftToRight(QStringLiteral("PENTARIX_FOLDER")));
 }
 
 class Descriptor {
@@ -131,7 +133,7 @@ QString placeDatabase(const QString& folder, const QString& templatePath) {
     if (errno != ENOENT) return folderFailure(target, errno);
 
     Descriptor in(::open(native(templatePath).constData(), O_RDONLY | O_CLOEXEC));
-    if (!in.valid()) return texts::kTemplateMissing.arg(QDir::toNativeSeparators(templatePath));
+    if (!in.valid()) return texts::kTemplateMissing.arg(leftToRight(QDir::toNativeSeparators(templatePath)));
 
     const QString partial = platform::PartialFile::partialPathOf(target);
     // What a start killed midway left.
@@ -148,7 +150,7 @@ QString placeDatabase(const QString& folder, const QString& templatePath) {
     for (;;) {
         const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return failed(errno, texts::kTemplateMissing.arg(QDir::toNativeSeparators(templatePath)));
+        if (got < 0) return failed(errno, texts::kTemplateMissing.arg(leftToRight(QDir::toNativeSeparators(templatePath))));
         if (got == 0) break;
         for (ssize_t done = 0; done < got;) {
             const ssize_t put = ::write(out.get(), buffer.data() + done, static_cast<size_t>(got - done));
@@ -218,21 +220,24 @@ QString runningLauncherFolder() {
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
 }
 
+QString usage() { return texts::kUsage; }
+
 Request readRequest(const QStringList& arguments, const QProcessEnvironment& environment) {
     Request request;
     QString chosen;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == kFolderOption) {
-            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
-                request.refusal = texts::kFolderOptionWithoutValue;
+            // An option right after it is not a folder: "--folder --exit-when-shown" forgot the folder.
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty() || arguments[i + 1].startsWith(QLatin1Char('-'))) {
+                request.refusal = texts::kFolderOptionWithoutValue.arg(leftToRight(kFolderOption));
                 return request;
             }
             chosen = arguments[++i];
         } else if (argument.startsWith(kFolderOption + QLatin1Char('='))) {
             chosen = argument.mid(kFolderOption.size() + 1);
-            if (chosen.isEmpty()) {
-                request.refusal = texts::kFolderOptionWithoutValue;
+            if (chosen.isEmpty() || chosen.startsWith(QLatin1Char('-'))) {
+                request.refusal = texts::kFolderOptionWithoutValue.arg(leftToRight(kFolderOption));
                 return request;
             }
         } else {
@@ -272,7 +277,7 @@ QString startProgram(const QString& program, const QString& folder, const QStrin
     for (QByteArray& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
-    return texts::kProgramNotStarted.arg(QDir::toNativeSeparators(program)) + QLatin1Char('\n') +
+    return texts::kProgramNotStarted.arg(leftToRight(QDir::toNativeSeparators(program))) + QLatin1Char('\n') +
            engineWords(errno);
 }
 

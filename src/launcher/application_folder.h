@@ -22,6 +22,9 @@ Installation installationBeside(const QString& launcherFolder);
 // The folder the running launcher lies in.
 QString runningLauncherFolder();
 
+// The launcher's own options for --help, one a line.
+QString usage();
+
 // What the launcher is asked to do.
 struct Request {
     QString folder;               // the application folder, absolute

@@ -2,6 +2,7 @@
 // ready and starts the program in it. Only a failure keeps it running, to tell
 // the operator in Persian; it also writes the text on its error output.
 #include "launcher/application_folder.h"
+#include "platform/command_line.h"
 #include "platform/fonts.h"
 #include "platform/modal.h"
 
@@ -13,19 +14,13 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include <cstdio>
 
 namespace {
 
-// A window system to show a box on; without one the error output alone tells.
-bool canShowBoxes() {
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
 int tellOperator(int argc, char* argv[], const QString& text, bool answerAtOnce) {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    if (!canShowBoxes()) return 1;
+    pentarix::platform::printLine(text, true);
+    // Without a window system the error output alone tells.
+    if (!pentarix::platform::graphicalSessionAvailable(pentarix::platform::commandLineArguments(argc, argv))) return 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pentarix"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
@@ -55,8 +50,18 @@ int tellOperator(int argc, char* argv[], const QString& text, bool answerAtOnce)
 
 int main(int argc, char* argv[]) {
     namespace launcher = pentarix::launcher;
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    namespace platform = pentarix::platform;
+    const QStringList arguments = platform::commandLineArguments(argc, argv);
+    // Answered before any folder is made or a display is looked for.
+    const QString answer = platform::earlyAnswer(arguments, launcher::usage());
+    if (!answer.isEmpty()) {
+        platform::printLine(answer, false);
+        return 0;
+    }
+    if (!platform::graphicalSessionAvailable(arguments)) {
+        platform::printLine(platform::noGraphicalSessionText(), true);
+        return 1;
+    }
     const launcher::Request request = launcher::readRequest(arguments, QProcessEnvironment::systemEnvironment());
     QString failure = request.refusal;
     if (failure.isEmpty()) {
@@ -65,5 +70,5 @@ int main(int argc, char* argv[]) {
         // Returns only when the program could not be started.
         if (failure.isEmpty()) failure = launcher::startProgram(installation.program, request.folder, request.programArguments);
     }
-    return tellOperator(argc, argv, failure, request.programArguments.contains(QStringLiteral("--exit-when-shown")));
+    return tellOperator(argc, argv, failure, arguments.contains(QStringLiteral("--exit-when-shown")));
 }

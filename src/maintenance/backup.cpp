@@ -1,4 +1,5 @@
 #include "maintenance/backup.h"
+#include "data/left_to_right.h"
 
 #include "data/data_error.h"
 #include "data/data_store.h"
@@ -33,9 +34,7 @@ namespace pentarix {
 namespace {
 
 // Paths are Latin text inside Persian sentences: isolated, they keep their order.
-QString shown(const QString& path) {
-    return QStringLiteral("\u2066%1\u2069").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
-}
+QString shown(const QString& path) { return shownPath(path); }
 
 QString describe(int error, const QString& path) {
     switch (error) {

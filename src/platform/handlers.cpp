@@ -1,4 +1,5 @@
 #include "platform/handlers.h"
+#include "data/left_to_right.h"
 
 #include "data/data_error.h"
 #include "platform/handlers_texts.h"
@@ -28,8 +29,7 @@ QString failureText(const std::exception_ptr& failure) {
     } catch (const std::exception& e) {
         // The text of a library is English: it follows the Persian sentence,
         // isolated so that it keeps its own reading order.
-        return handlers_texts::kUnexpected + QStringLiteral("\n\u2066") + QString::fromLocal8Bit(e.what()) +
-               QStringLiteral("\u2069");
+        return handlers_texts::kUnexpected + QLatin1Char('\n') + leftToRight(QString::fromLocal8Bit(e.what()));
     } catch (...) {
         return handlers_texts::kUnexpected;
     }

@@ -1,4 +1,5 @@
 #include "scoring/data_r_profile.h"
+#include "data/left_to_right.h"
 
 #include "platform/fonts.h"
 #include "scoring/clinic_figures.h"
@@ -21,7 +22,7 @@ namespace {
 
 // A minus sign stays at the number's left in a line read right to left.
 QString isolated(const QString& number, double value) {
-    return value < 0 ? QStringLiteral("\u2066") + number + QStringLiteral("\u2069") : number;
+    return value < 0 ? leftToRight(number) : number;
 }
 
 } // namespace

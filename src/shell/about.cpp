@@ -1,4 +1,5 @@
 #include "shell/about.h"
+#include "data/left_to_right.h"
 
 #include "platform/controls.h"
 #include "platform/fonts.h"
@@ -74,7 +75,7 @@ QTimer* timer(QObject* parent, const char* name, int interval) {
 }
 
 // Latin contact data keeps its own reading order inside a Persian line.
-QString isolated(const QString& latin) { return QStringLiteral("\u2066") + latin + QStringLiteral("\u2069"); }
+QString isolated(const QString& latin) { return leftToRight(latin); }
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "data/data_error.h"
 #include "data/data_store.h"
 #include "data/file_health.h"
+#include "data/left_to_right.h"
 #include "data/sqlite.h"
 #include "maintenance/backup.h"
 #include "platform/fonts.h"
@@ -29,7 +30,7 @@ namespace {
 
 namespace texts = application_texts;
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+QString shown(const QString& path) { return shownPath(path); }
 
 QString causeOf(const sql::Error& error, const QString& path) {
     switch (error.primaryCode()) {
@@ -59,8 +60,8 @@ std::optional<QString> engineRefusal(const QString& path) {
         sql::Statement read(connection, "SELECT count(*) FROM sqlite_master");
         read.step();
     } catch (const sql::Error& e) {
-        return texts::kUnusable.arg(shown(path)) + QLatin1Char('\n') + causeOf(e, path) +
-               QStringLiteral("\n\u2066") + QString::fromLocal8Bit(e.what()) + QStringLiteral("\u2069");
+        return texts::kUnusable.arg(shown(path)) + QLatin1Char('\n') + causeOf(e, path) + QLatin1Char('\n') +
+               leftToRight(QString::fromLocal8Bit(e.what()));
     }
     return std::nullopt;
 }
@@ -89,7 +90,7 @@ QString startFailureText(const QString& path, const std::exception_ptr& failure)
 void tellRecordsOpenToOthers(const QStringList& open, QWidget* owner) {
     if (open.isEmpty()) return;
     QStringList lines;
-    for (const QString& path : open) lines << QStringLiteral("\u2066") + shown(path) + QStringLiteral("\u2069");
+    for (const QString& path : open) lines << shown(path);
     platform::modal().messageBox(owner, texts::kRecordsOpenToOthers.arg(lines.join(QLatin1Char('\n'))), QString(),
                                  platform::style::kIconExclamation | platform::style::kRightToLeftReading);
 }

@@ -5,8 +5,8 @@
 // What the operator reads when the program cannot start with its database.
 namespace pentarix::application_texts {
 
-// The file's path stays left to right inside the Persian line.
-inline const QString kUnusable = QStringLiteral("فایل بانک اطلاعاتی قابل استفاده نیست:\n\u2066%1\u2069");
+// %1: the file's path, kept left to right (shownPath).
+inline const QString kUnusable = QStringLiteral("فایل بانک اطلاعاتی قابل استفاده نیست:\n%1");
 inline const QString kLocked =
     QStringLiteral("فایل در دست برنامه دیگری است و قفل شده است. آن برنامه را ببندید و دوباره امتحان کنید.");
 inline const QString kDamaged = QStringLiteral("فایل آسیب دیده است.");
@@ -18,7 +18,7 @@ inline const QString kOtherCause = QStringLiteral("بانک اطلاعاتی ف�
 // The program goes on: what can be read is shown and printed, nothing is
 // written, and the way out is a restore from the exit dialog's backup window.
 inline const QString kDamagedAtStart = QStringLiteral(
-    "فایل بانک اطلاعاتی آسیب دیده است:\n\u2066%1\u2069\n"
+    "فایل بانک اطلاعاتی آسیب دیده است:\n%1\n"
     "تا بازیابی آن، چیزی در آن نوشته نمی‌شود؛ آنچه هنوز خوانده می‌شود دیده و چاپ می‌شود.\n"
     "آخرین نسخه پشتیبان سالم را بازیابی کنید: هنگام خروج، «تهيه نسخه پشتيبان» را علامت بزنید "
     "و در پنجره پشتیبان‌گیری، بازیابی را انتخاب کنید.");

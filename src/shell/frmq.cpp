@@ -1,4 +1,5 @@
 #include "shell/frmq.h"
+#include "data/left_to_right.h"
 
 #include "common/theme.h"
 #include "platform/controls.h"
@@ -67,7 +68,7 @@ void FrmQ::navigate(const QString& path) {
     }
     // The file name stays left to right inside the Persian note.
     const QString& note = viewer_ ? texts::kBookletMissing : texts::kViewerMissing;
-    Label1->setText(note + QStringLiteral("\n\u2066") + QDir::toNativeSeparators(path) + QStringLiteral("\u2069"));
+    Label1->setText(note + QLatin1Char('\n') + leftToRight(QDir::toNativeSeparators(path)));
     Label1->show();
     Label1->raise();
 }
