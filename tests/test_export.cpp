@@ -18,8 +18,8 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,19 +46,20 @@ constexpr int kItems = 50;
 
 QStringList texts(std::initializer_list<const char*> utf8) {
     QStringList out;
-    for (const char* t : utf8) out << QString::fromUtf8(t);
+    for (const char* t : utf8)
+        out << QString::fromUtf8(t);
     return out;
 }
 
-const QStringList kFields =
-    texts({"Code", "FName", "LName", "Jens", "Sen", "Taahol", "Tahsil", "Group", "Date", "Time", "E", "A", "C", "ES", "O"});
+const QStringList kFields = texts({"Code", "FName", "LName", "Jens", "Sen", "Taahol", "Tahsil", "Group",
+                                   "Date", "Time", "E", "A", "C", "ES", "O"});
 const QStringList kNumberFields = texts({"Sen", "E", "A", "C", "ES", "O"});
 
 // An examinee as stored; an empty text is stored as NULL.
 struct Examinee {
-    QStringList ide;         // the fields of kFields, in order
-    QString answerCode;      // the answer sheet's code; empty: no sheet
-    QStringList answers;     // 50 stored values
+    QStringList ide;     // the fields of kFields, in order
+    QString answerCode;  // the answer sheet's code; empty: no sheet
+    QStringList answers; // 50 stored values
 };
 
 QStringList answersFrom(int seed, bool complete) {
@@ -79,9 +80,10 @@ std::vector<Examinee> awkwardExaminees() {
         {texts({" 42 ", "line\nbreak", "Mixed فارسی Latin", "زن", "", "مجرد", "a\r\nb", "it's", "1403/02/10",
                 "09:05", "", "", "", "", ""}),
          QStringLiteral("42"), answersFrom(7, false)},
-        {texts({"X3", "=SUM(A1)", "'lead", "مرد", "41", "", "", "ب", "1403/12/29", "23:59", "0", "50", "", "12",
-                "7"}),
-         QString(), {}},
+        {texts({"X3", "=SUM(A1)", "'lead", "مرد", "41", "", "", "ب", "1403/12/29", "23:59", "0", "50", "",
+                "12", "7"}),
+         QString(),
+         {}},
     };
 }
 
@@ -90,25 +92,33 @@ void insert(const QString& database, const std::vector<Examinee>& examinees) {
     connection.exec("DELETE FROM IDE; DELETE FROM Answer;");
     std::string ideSql = "INSERT INTO IDE (";
     std::string answerSql = "INSERT INTO Answer (Code";
-    for (int i = 0; i < kFields.size(); ++i) ideSql += (i ? ", " : "") + sql::quoteIdentifier(kFields[i].toStdString());
+    for (int i = 0; i < kFields.size(); ++i)
+        ideSql += (i ? ", " : "") + sql::quoteIdentifier(kFields[i].toStdString());
     ideSql += ") VALUES (?1";
-    for (int i = 2; i <= kFields.size(); ++i) ideSql += ", ?" + std::to_string(i);
-    for (int item = 1; item <= kItems; ++item) answerSql += ", " + sql::quoteIdentifier(std::to_string(item));
+    for (int i = 2; i <= kFields.size(); ++i)
+        ideSql += ", ?" + std::to_string(i);
+    for (int item = 1; item <= kItems; ++item)
+        answerSql += ", " + sql::quoteIdentifier(std::to_string(item));
     answerSql += ") VALUES (?1";
-    for (int i = 2; i <= kItems + 1; ++i) answerSql += ", ?" + std::to_string(i);
+    for (int i = 2; i <= kItems + 1; ++i)
+        answerSql += ", ?" + std::to_string(i);
     sql::Statement ide(connection, ideSql + ")");
     sql::Statement answer(connection, answerSql + ")");
     const auto bind = [](sql::Statement& s, int index, const QString& value) {
-        if (value.isEmpty()) s.bindNull(index);
-        else s.bindText(index, value.toStdString());
+        if (value.isEmpty())
+            s.bindNull(index);
+        else
+            s.bindText(index, value.toStdString());
     };
     for (const Examinee& e : examinees) {
-        for (int i = 0; i < e.ide.size(); ++i) bind(ide, i + 1, e.ide[i]);
+        for (int i = 0; i < e.ide.size(); ++i)
+            bind(ide, i + 1, e.ide[i]);
         ide.step();
         ide.reset();
         if (e.answerCode.isEmpty()) continue;
         bind(answer, 1, e.answerCode);
-        for (int i = 0; i < kItems; ++i) bind(answer, i + 2, e.answers[i]);
+        for (int i = 0; i < kItems; ++i)
+            bind(answer, i + 2, e.answers[i]);
         answer.step();
         answer.reset();
     }
@@ -143,7 +153,8 @@ json.dump(out, sys.stdout)
 
 QJsonObject readBack(const QString& kind, const QString& path) {
     QProcess python;
-    python.start(QStringLiteral(PENTARIX_PYTHON3), {QStringLiteral("-c"), QString::fromUtf8(kReader), kind, path});
+    python.start(QStringLiteral(PENTARIX_PYTHON3),
+                 {QStringLiteral("-c"), QString::fromUtf8(kReader), kind, path});
     python.waitForFinished(60000);
     const QByteArray out = python.readAllStandardOutput();
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
@@ -164,7 +175,8 @@ protected:
         view = std::make_unique<RecordView>(folder.databasePath(), QStringLiteral("IDE"));
         pentarix::DataRPrint& list = pentarix::dataRPrint();
         list.setRowSource(*view);
-        list.setLabelText(QStringLiteral("Section4"), QStringLiteral("Label9"), QStringLiteral("کلینیک آرامش"));
+        list.setLabelText(QStringLiteral("Section4"), QStringLiteral("Label9"),
+                          QStringLiteral("کلینیک آرامش"));
         list.Show();
         preview = list.report().preview();
         ASSERT_NE(preview, nullptr);
@@ -197,17 +209,23 @@ protected:
     static QJsonArray expectedRow(const Examinee& e, const Case& c, bool typed) {
         QJsonArray row;
         const auto cell = [&](const QString& text, bool number) {
-            if (!typed) row.append(text);
-            else if (text.isEmpty()) row.append(QJsonValue::Null);
-            else if (number) row.append(text.toDouble());
-            else row.append(text);
+            if (!typed)
+                row.append(text);
+            else if (text.isEmpty())
+                row.append(QJsonValue::Null);
+            else if (number)
+                row.append(text.toDouble());
+            else
+                row.append(text);
         };
         for (int i = 0; i < kFields.size(); ++i) {
-            if (!c.names && (kFields[i] == QLatin1String("FName") || kFields[i] == QLatin1String("LName"))) continue;
+            if (!c.names && (kFields[i] == QLatin1String("FName") || kFields[i] == QLatin1String("LName")))
+                continue;
             cell(e.ide[i], kNumberFields.contains(kFields[i]));
         }
         if (!c.answers) return row;
-        for (int i = 0; i < kItems; ++i) cell(e.answerCode.isEmpty() ? QString() : e.answers[i], true);
+        for (int i = 0; i < kItems; ++i)
+            cell(e.answerCode.isEmpty() ? QString() : e.answers[i], true);
         return row;
     }
 
@@ -220,9 +238,10 @@ protected:
             const QJsonArray want = expectedRow(examinees[r], c, typed);
             ASSERT_EQ(got.size(), want.size()) << "row " << r;
             for (qsizetype i = 0; i < want.size(); ++i) {
-                EXPECT_EQ(got[i], want[i]) << "row " << r << " column " << headers[i].toStdString() << ": "
-                                           << QJsonDocument(QJsonArray{got[i]}).toJson().toStdString() << " for "
-                                           << QJsonDocument(QJsonArray{want[i]}).toJson().toStdString();
+                EXPECT_EQ(got[i], want[i])
+                    << "row " << r << " column " << headers[i].toStdString() << ": "
+                    << QJsonDocument(QJsonArray{got[i]}).toJson().toStdString() << " for "
+                    << QJsonDocument(QJsonArray{want[i]}).toJson().toStdString();
             }
         }
     }
@@ -233,9 +252,11 @@ protected:
         for (int item = 1; item <= kItems; ++item) {
             const QJsonArray row = rows[item].toArray();
             EXPECT_EQ(row[0].toDouble(), item);
-            EXPECT_EQ(row[2].toString(), pentarix::ItemKey::isReversed(item) ? pentarix::export_texts::kReversed
-                                                                             : pentarix::export_texts::kForward);
-            EXPECT_EQ(row[3].toString(), folder.scalar(QStringLiteral("SELECT QU FROM QU WHERE ID = %1").arg(item)));
+            EXPECT_EQ(row[2].toString(), pentarix::ItemKey::isReversed(item)
+                                             ? pentarix::export_texts::kReversed
+                                             : pentarix::export_texts::kForward);
+            EXPECT_EQ(row[3].toString(),
+                      folder.scalar(QStringLiteral("SELECT QU FROM QU WHERE ID = %1").arg(item)));
         }
         EXPECT_TRUE(items[QStringLiteral("rtl")].toBool());
     }
@@ -350,14 +371,16 @@ protected:
             answers += QStringLiteral(", \"%1\"").arg(item);
             values += QStringLiteral(", '%1'").arg(item % 5 + 1);
         }
-        folder.exec(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
-                                   "INSERT INTO IDE (Code, FName, LName, Jens, Sen, \"Group\") "
-                                   "SELECT printf('L%05d', i), 'علی', 'رضایی', 'مرد', '30', 'A' FROM k")
-                        .arg(kRows));
-        folder.exec(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
-                                   "INSERT INTO Answer (Code%2) SELECT printf('L%05d', i)%3 FROM k")
-                        .arg(kRows)
-                        .arg(answers, values));
+        folder.exec(
+            QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
+                           "INSERT INTO IDE (Code, FName, LName, Jens, Sen, \"Group\") "
+                           "SELECT printf('L%05d', i), 'علی', 'رضایی', 'مرد', '30', 'A' FROM k")
+                .arg(kRows));
+        folder.exec(
+            QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
+                           "INSERT INTO Answer (Code%2) SELECT printf('L%05d', i)%3 FROM k")
+                .arg(kRows)
+                .arg(answers, values));
     }
     AppFolder folder;
     ScriptedModal modal;
@@ -403,20 +426,21 @@ TEST_P(LongExport, ShowsProgressAndACancelLeavesNoFile) {
     EXPECT_EQ(file.readAll().count('\n'), kRows + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, LongExport,
-                         ::testing::Values(LongCase{"csv_written_whole", list_export::Format::Csv, false, true},
-                                           LongCase{"csv_cancelled_leaves_no_file", list_export::Format::Csv, true,
-                                                    false},
-                                           LongCase{"xlsx_cancelled_keeps_the_earlier_file",
-                                                    list_export::Format::Xlsx, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lists, LongExport,
+    ::testing::Values(LongCase{"csv_written_whole", list_export::Format::Csv, false, true},
+                      LongCase{"csv_cancelled_leaves_no_file", list_export::Format::Csv, true, false},
+                      LongCase{"xlsx_cancelled_keeps_the_earlier_file", list_export::Format::Xlsx, true,
+                               true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExportFileName, IsTheClinicAndTheSolarHijriDay) {
     EXPECT_EQ(list_export::proposedFileName(QStringLiteral("کلینیک آرامش"), QDate(2024, 3, 20),
                                             list_export::Format::Xlsx),
               QStringLiteral("کلینیک آرامش 1403-01-01.xlsx"));
-    EXPECT_EQ(list_export::proposedFileName(QStringLiteral("a/b"), QDate(2024, 3, 20), list_export::Format::Csv),
-              QStringLiteral("a-b 1403-01-01.csv"));
+    EXPECT_EQ(
+        list_export::proposedFileName(QStringLiteral("a/b"), QDate(2024, 3, 20), list_export::Format::Csv),
+        QStringLiteral("a-b 1403-01-01.csv"));
 }
 
 } // namespace

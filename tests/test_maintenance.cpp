@@ -77,7 +77,8 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 QByteArray randomBytes(qsizetype size, quint32 seed) {
     QRandomGenerator generator(seed);
     QByteArray bytes(size, Qt::Uninitialized);
-    for (char& byte : bytes) byte = static_cast<char>(generator.bounded(256));
+    for (char& byte : bytes)
+        byte = static_cast<char>(generator.bounded(256));
     return bytes;
 }
 
@@ -94,7 +95,8 @@ public:
     int messageBox(QWidget* owner, const QString& text, const QString& title, int boxStyle) override {
         return scripted_.messageBox(owner, text, title, boxStyle);
     }
-    QString inputBox(QWidget* owner, const QString& prompt, const QString& title, const QString& text) override {
+    QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
+                     const QString& text) override {
         return scripted_.inputBox(owner, prompt, title, text);
     }
     QString openFileName(QWidget* owner, const pentarix::platform::FileDialogRequest& request) override {
@@ -132,7 +134,8 @@ protected:
     }
     // The only message shown, as text, title and style.
     void expectOneMessage(const QString& text, const QString& title, int boxStyle) const {
-        ASSERT_EQ(modal.count(Kind::Message), 1) << modal.messages().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_EQ(modal.count(Kind::Message), 1)
+            << modal.messages().join(QStringLiteral(" | ")).toStdString();
         const auto& call = *std::find_if(modal.calls.begin(), modal.calls.end(),
                                          [](const auto& c) { return c.kind == Kind::Message; });
         EXPECT_EQ(call.text, text);
@@ -234,30 +237,31 @@ TEST_P(CopyFailures, AreReportedInPersianAndLeaveTheTargetAsItWas) {
     EXPECT_FALSE(QFile::exists(pentarix::partialCopyPath(target)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CopyFailures,
-    ::testing::Values(
-        FailureCase{"MissingSource",
-                    [](const QString& dir, QString& source, QString&) { source = dir + QStringLiteral("/none.mdbB"); },
-                    QStringLiteral("پیدا نشد")},
-        FailureCase{"SourceIsAFolder",
-                    [](const QString& dir, QString& source, QString&) {
-                        QDir(dir).mkdir(QStringLiteral("folder.mdbB"));
-                        source = dir + QStringLiteral("/folder.mdbB");
-                    },
-                    QStringLiteral("پوشه است")},
-        FailureCase{"TargetFolderMissing",
-                    [](const QString& dir, QString&, QString& target) {
-                        target = dir + QStringLiteral("/no such folder/x.mdbB");
-                    },
-                    QStringLiteral("پیدا نشد")},
-        FailureCase{"TargetIsAFolder",
-                    [](const QString& dir, QString&, QString& target) {
-                        QDir(dir).mkdir(QStringLiteral("Back"));
-                        target = dir + QStringLiteral("/Back");
-                    },
-                    QStringLiteral("پوشه است")}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CopyFailures,
+                         ::testing::Values(FailureCase{"MissingSource",
+                                                       [](const QString& dir, QString& source, QString&) {
+                                                           source = dir + QStringLiteral("/none.mdbB");
+                                                       },
+                                                       QStringLiteral("پیدا نشد")},
+                                           FailureCase{"SourceIsAFolder",
+                                                       [](const QString& dir, QString& source, QString&) {
+                                                           QDir(dir).mkdir(QStringLiteral("folder.mdbB"));
+                                                           source = dir + QStringLiteral("/folder.mdbB");
+                                                       },
+                                                       QStringLiteral("پوشه است")},
+                                           FailureCase{"TargetFolderMissing",
+                                                       [](const QString& dir, QString&, QString& target) {
+                                                           target =
+                                                               dir + QStringLiteral("/no such folder/x.mdbB");
+                                                       },
+                                                       QStringLiteral("پیدا نشد")},
+                                           FailureCase{"TargetIsAFolder",
+                                                       [](const QString& dir, QString&, QString& target) {
+                                                           QDir(dir).mkdir(QStringLiteral("Back"));
+                                                           target = dir + QStringLiteral("/Back");
+                                                       },
+                                                       QStringLiteral("پوشه است")}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Builds a crashed state beside a database: the file with a write half done
 // and the rollback journal that would undo it.
@@ -364,11 +368,13 @@ public:
     void kill() {
         helper_.kill();
         ASSERT_TRUE(helper_.waitForFinished(10000));
-        ASSERT_EQ(helper_.exitStatus(), QProcess::CrashExit) << "the copy onto " << target_.toStdString()
-                                                             << " ended before the kill";
+        ASSERT_EQ(helper_.exitStatus(), QProcess::CrashExit)
+            << "the copy onto " << target_.toStdString() << " ended before the kill";
     }
-    bool finish() { return helper_.waitForFinished(60000) && helper_.exitStatus() == QProcess::NormalExit &&
-                           helper_.exitCode() == 0; }
+    bool finish() {
+        return helper_.waitForFinished(60000) && helper_.exitStatus() == QProcess::NormalExit &&
+               helper_.exitCode() == 0;
+    }
 
 private:
     QProcess helper_;
@@ -458,9 +464,15 @@ std::vector<QString> placeOperatorFiles(const AppFolder& folder, const QString& 
         for (const OperatorFile& file : operatorFiles) {
             const QString path = dir.filePath(QString::fromLatin1(file.name));
             switch (file.kind) {
-            case OperatorFile::File: writeBytes(path, QByteArray(file.name)); break;
-            case OperatorFile::Folder: EXPECT_TRUE(dir.mkdir(QString::fromLatin1(file.name))); break;
-            case OperatorFile::Link: EXPECT_TRUE(QFile::link(linkTarget, path)); break;
+            case OperatorFile::File:
+                writeBytes(path, QByteArray(file.name));
+                break;
+            case OperatorFile::Folder:
+                EXPECT_TRUE(dir.mkdir(QString::fromLatin1(file.name)));
+                break;
+            case OperatorFile::Link:
+                EXPECT_TRUE(QFile::link(linkTarget, path));
+                break;
             }
             placed.push_back(path);
         }
@@ -526,7 +538,8 @@ TEST_P(BadRestoreSources, AreRefusedWithTheCopyFailureAndTheDatabaseStaysAsItWas
 
     ASSERT_EQ(modal.count(Kind::Message), 2);
     const auto& failure = modal.calls.back();
-    EXPECT_TRUE(failure.text.startsWith(texts::kCopyFailed + QLatin1Char('\n'))) << failure.text.toStdString();
+    EXPECT_TRUE(failure.text.startsWith(texts::kCopyFailed + QLatin1Char('\n')))
+        << failure.text.toStdString();
     EXPECT_TRUE(failure.text.contains(GetParam().words)) << failure.text.toStdString();
     EXPECT_EQ(failure.style, style::kIconCritical | style::kRightToLeftReading);
     EXPECT_EQ(bytesOf(folder.databasePath()), before);
@@ -564,13 +577,15 @@ INSTANTIATE_TEST_SUITE_P(
                        return fileWith(f, "half.mdbB", bytesOf(goodBackup(f)).left(2 * 4096));
                    },
                    QStringLiteral("آسیب")},
-        SourceCase{"TruncatedMidPage",
-                   [](const AppFolder& f) { return fileWith(f, "cut.mdbB", bytesOf(goodBackup(f)).left(10000)); },
-                   QStringLiteral("آسیب")},
+        SourceCase{
+            "TruncatedMidPage",
+            [](const AppFolder& f) { return fileWith(f, "cut.mdbB", bytesOf(goodBackup(f)).left(10000)); },
+            QStringLiteral("آسیب")},
         SourceCase{"DamagedPage",
                    [](const AppFolder& f) {
                        QByteArray bytes = bytesOf(goodBackup(f));
-                       for (qsizetype i = 6 * 4096 + 8; i < 7 * 4096; ++i) bytes[i] = '\x5a'; // the items
+                       for (qsizetype i = 6 * 4096 + 8; i < 7 * 4096; ++i)
+                           bytes[i] = '\x5a'; // the items
                        return fileWith(f, "damaged.mdbB", bytes);
                    },
                    QStringLiteral("آسیب")},
@@ -799,8 +814,7 @@ protected:
             EXPECT_FALSE(caption.isEmpty());
             EXPECT_FALSE(caption.contains(latin)) << caption.toStdString();
             EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << caption.toStdString();
-            EXPECT_GE(header->sectionSize(column), view->sizeHintForColumn(column))
-                << caption.toStdString();
+            EXPECT_GE(header->sectionSize(column), view->sizeHintForColumn(column)) << caption.toStdString();
         }
         // The kind of a file names its suffix; nothing else is Latin.
         for (const QString& shown : {cell(file, 1), cell(file, 3), cell(folder, 2), cell(folder, 3)}) {
@@ -964,8 +978,10 @@ TEST_F(Maintenance, ClosingTheBackupWindowEndsTheProgram) {
     for (const bool byButton : {true, false}) {
         modal.clear();
         Frmbackup& w = loadBackup();
-        if (byButton) w.Command1->click();
-        else w.close();
+        if (byButton)
+            w.Command1->click();
+        else
+            w.close();
         EXPECT_TRUE(modal.ended()) << (byButton ? "exit button" : "close box");
         EXPECT_FALSE(pentarix::isLoaded<Frmbackup>());
     }
@@ -985,7 +1001,8 @@ TEST(BackupMessages, CopyFailureShowsACriticalRightToLeftBox) {
         direction = box->layoutDirection();
         box->button(QMessageBox::Ok)->click();
     });
-    EXPECT_EQ(pentarix::CopyFileInChunks(folder.filePath(QStringLiteral("none")), folder.filePath(QStringLiteral("t"))),
+    EXPECT_EQ(pentarix::CopyFileInChunks(folder.filePath(QStringLiteral("none")),
+                                         folder.filePath(QStringLiteral("t"))),
               0);
     EXPECT_TRUE(text.startsWith(texts::kCopyFailed));
     EXPECT_EQ(icon, QMessageBox::Critical);
@@ -1030,8 +1047,10 @@ TEST_F(Maintenance, ExitDialogLooksAsDesigned) {
     EXPECT_FALSE(d.Check1->isChecked());
     EXPECT_EQ(d.Check1->palette().color(QPalette::WindowText), QColor(128, 64, 64));
     EXPECT_NE(d.Check1->focusPolicy(), Qt::NoFocus);
-    for (QLabel* picture : {d.k1, d.k2}) EXPECT_EQ(picture->geometry(), twips::rect(2460, 2220, 1440, 525));
-    for (QLabel* picture : {d.C1, d.C2}) EXPECT_EQ(picture->geometry(), twips::rect(360, 2220, 1440, 525));
+    for (QLabel* picture : {d.k1, d.k2})
+        EXPECT_EQ(picture->geometry(), twips::rect(2460, 2220, 1440, 525));
+    for (QLabel* picture : {d.C1, d.C2})
+        EXPECT_EQ(picture->geometry(), twips::rect(360, 2220, 1440, 525));
     for (QLabel* picture : {d.k1, d.k2, d.C1, d.C2}) {
         EXPECT_FALSE(picture->pixmap().isNull()) << picture->objectName().toStdString();
         EXPECT_EQ(picture->focusPolicy(), Qt::NoFocus);
@@ -1106,7 +1125,8 @@ TEST_F(Maintenance, CancellingBringsAFreshMainWindowBack) {
     pentarix::Frm1& main = pentarix::form<pentarix::Frm1>();
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(main.Text3->text(), QStringLiteral("2"));
-    for (QWidget* panel : {main.Frame6, main.Frame8, main.Frame9, main.Frame10}) EXPECT_FALSE(panel->isVisible());
+    for (QWidget* panel : {main.Frame6, main.Frame8, main.Frame9, main.Frame10})
+        EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(main.styleSheet().isEmpty());
 }
 

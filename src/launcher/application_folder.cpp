@@ -27,7 +27,9 @@ const QString kFolderOption = QStringLiteral("--folder");
 const QString kDatabase = QStringLiteral("Pentarix/Pentarix.mdb");
 const QStringList kFolders = {QStringLiteral("Pentarix"), QStringLiteral("Back")};
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
 
 QString engineWords(int error) {
     return QStringLiteral("\u2066") + QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral("\u2069");
@@ -36,13 +38,18 @@ QString engineWords(int error) {
 QString causeOf(int error) {
     switch (error) {
     case EACCES:
-    case EPERM: return texts::kNoPermission;
-    case EROFS: return texts::kReadOnlyDisk;
+    case EPERM:
+        return texts::kNoPermission;
+    case EROFS:
+        return texts::kReadOnlyDisk;
     case ENOTDIR:
-    case EEXIST: return texts::kFileInTheWay;
+    case EEXIST:
+        return texts::kFileInTheWay;
     case ENOSPC:
-    case EDQUOT: return texts::kDiskFull;
-    default: return texts::kOtherCause + QLatin1Char('\n') + engineWords(error);
+    case EDQUOT:
+        return texts::kDiskFull;
+    default:
+        return texts::kOtherCause + QLatin1Char('\n') + engineWords(error);
     }
 }
 
@@ -103,7 +110,8 @@ QString readyFolder(const QString& path) {
 // Moves the finished copy to its name unless something took the name
 // meanwhile; returns 0 or the error.
 int publishWithoutReplacing(const QString& from, const QString& to) {
-    if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), RENAME_NOREPLACE) == 0) {
+    if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), RENAME_NOREPLACE) ==
+        0) {
         return 0;
     }
     if (errno != EINVAL && errno != ENOSYS) return errno;
@@ -148,7 +156,8 @@ QString placeDatabase(const QString& folder, const QString& templatePath) {
     for (;;) {
         const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return failed(errno, texts::kTemplateMissing.arg(QDir::toNativeSeparators(templatePath)));
+        if (got < 0)
+            return failed(errno, texts::kTemplateMissing.arg(QDir::toNativeSeparators(templatePath)));
         if (got == 0) break;
         for (ssize_t done = 0; done < got;) {
             const ssize_t put = ::write(out.get(), buffer.data() + done, static_cast<size_t>(got - done));
@@ -191,7 +200,8 @@ QString linkSharedFiles(const QString& folder, const QString& sharedFolder) {
             // The new link replaces the old one in a single step.
             const QString partial = platform::PartialFile::partialPathOf(link);
             ::unlink(native(partial).constData());
-            if (::symlink(wanted.constData(), native(partial).constData()) != 0) return folderFailure(folder, errno);
+            if (::symlink(wanted.constData(), native(partial).constData()) != 0)
+                return folderFailure(folder, errno);
             if (::rename(native(partial).constData(), native(link).constData()) != 0) {
                 const int error = errno;
                 ::unlink(native(partial).constData());
@@ -267,9 +277,11 @@ QString prepareApplicationFolder(const QString& folder, const QString& sharedFol
 QString startProgram(const QString& program, const QString& folder, const QStringList& arguments) {
     if (::chdir(native(folder).constData()) != 0) return folderFailure(folder, errno);
     std::vector<QByteArray> words{native(program)};
-    for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit());
+    for (const QString& argument : arguments)
+        words.push_back(argument.toLocal8Bit());
     std::vector<char*> argv;
-    for (QByteArray& word : words) argv.push_back(word.data());
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
     return texts::kProgramNotStarted.arg(QDir::toNativeSeparators(program)) + QLatin1Char('\n') +

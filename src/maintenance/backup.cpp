@@ -40,16 +40,23 @@ QString shown(const QString& path) {
 QString describe(int error, const QString& path) {
     switch (error) {
     case ENOENT:
-    case ENOTDIR: return QStringLiteral("فایل یا پوشه‌ای با این نام پیدا نشد:\n%1").arg(shown(path));
+    case ENOTDIR:
+        return QStringLiteral("فایل یا پوشه‌ای با این نام پیدا نشد:\n%1")
+            .arg(shown(path));
     case EACCES:
     case EPERM:
-    case EROFS: return QStringLiteral("اجازهٔ دسترسی به این فایل یا پوشه داده نشده است:\n%1").arg(shown(path));
+    case EROFS:
+        return QStringLiteral("اجازهٔ دسترسی به این فایل یا پوشه داده نشده است:\n%1").arg(shown(path));
     case ENOSPC:
-    case EDQUOT: return QStringLiteral("جای خالی دیسک کافی نیست:\n%1").arg(shown(path));
+    case EDQUOT:
+        return QStringLiteral("جای خالی دیسک کافی نیست:\n%1").arg(shown(path));
     case EBUSY:
-    case ETXTBSY: return QStringLiteral("فایل در دست برنامهٔ دیگری است:\n%1").arg(shown(path));
-    case EISDIR: return QStringLiteral("این مسیر یک پوشه است، نه فایل:\n%1").arg(shown(path));
-    default: return QStringLiteral("%1\n%2").arg(QString::fromLocal8Bit(std::strerror(error)), shown(path));
+    case ETXTBSY:
+        return QStringLiteral("فایل در دست برنامهٔ دیگری است:\n%1").arg(shown(path));
+    case EISDIR:
+        return QStringLiteral("این مسیر یک پوشه است، نه فایل:\n%1").arg(shown(path));
+    default:
+        return QStringLiteral("%1\n%2").arg(QString::fromLocal8Bit(std::strerror(error)), shown(path));
     }
 }
 
@@ -58,10 +65,13 @@ QString notABackup(const QString& path) {
 }
 
 QString damagedBackup(const QString& path) {
-    return QStringLiteral("فایل نسخهٔ پشتیبان ناقص یا آسیب‌دیده است:\n%1").arg(shown(path));
+    return QStringLiteral("فایل نسخهٔ پشتیبان ناقص یا آسیب‌دیده است:\n%1")
+        .arg(shown(path));
 }
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
 
 // A file descriptor, closed when it goes.
 class Descriptor {
@@ -212,7 +222,8 @@ int createPartial(const QByteArray& path, int& locked) {
     Descriptor fresh(platform::createOwnerOnlyFile(path));
     if (!fresh.valid()) return errno == EEXIST ? EBUSY : errno;
     if (::flock(fresh.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return EBUSY;
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     const bool known = ::fstat(fresh.get(), &opened) == 0 && ::lstat(path.constData(), &named) == 0;
     if (!known || !sameFile(opened, named)) return EBUSY;
     locked = fresh.release();
@@ -220,12 +231,15 @@ int createPartial(const QByteArray& path, int& locked) {
 }
 
 quint32 bigEndian32(const unsigned char* bytes) {
-    return (quint32{bytes[0]} << 24) | (quint32{bytes[1]} << 16) | (quint32{bytes[2]} << 8) | quint32{bytes[3]};
+    return (quint32{bytes[0]} << 24) | (quint32{bytes[1]} << 16) | (quint32{bytes[2]} << 8) |
+           quint32{bytes[3]};
 }
 
 } // namespace
 
-QString partialCopyPath(const QString& target) { return platform::PartialFile::partialPathOf(target); }
+QString partialCopyPath(const QString& target) {
+    return platform::PartialFile::partialPathOf(target);
+}
 
 void removeLeftoverCopies(const QString& folder) {
     const QDir dir(folder);
@@ -245,9 +259,12 @@ QString copyFailureText(const QString& description) {
     return frmbackup_texts::kCopyFailed + QLatin1Char('\n') + description;
 }
 
-CopyOutcome copyInChunks(const QString& source, const QString& target, const std::function<void()>& betweenChunks,
+CopyOutcome copyInChunks(const QString& source, const QString& target,
+                         const std::function<void()>& betweenChunks,
                          const std::function<void()>& whileFlushing) {
-    const auto failed = [](int error, const QString& path) { return CopyOutcome{false, describe(error, path)}; };
+    const auto failed = [](int error, const QString& path) {
+        return CopyOutcome{false, describe(error, path)};
+    };
 
     Descriptor in(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) return failed(errno, source);
@@ -301,7 +318,8 @@ CopyOutcome copyInChunks(const QString& source, const QString& target, const std
     if (::rename(partial.constData(), native(target).constData()) != 0) return abandon(errno, target);
     // The rename itself reaches the disk; should the folder refuse to be
     // flushed, the copy is in place all the same.
-    Descriptor folder(::open(native(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor folder(
+        ::open(native(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.valid()) syncToDisk(folder.get(), whileFlushing);
     return CopyOutcome{true, QString()};
 }
@@ -334,7 +352,8 @@ std::optional<QString> restoreSourceProblem(const QString& path) {
     if (got < 0) return describe(errno, path);
     file.close();
     const qint64 size = fileInfo.st_size;
-    if (size == 0) return QStringLiteral("این فایل خالی است و نسخهٔ پشتیبان این برنامه نیست:\n%1").arg(shown(path));
+    if (size == 0)
+        return QStringLiteral("این فایل خالی است و نسخهٔ پشتیبان این برنامه نیست:\n%1").arg(shown(path));
 
     // The file header: the magic text, the rollback-journal format (a file
     // in write-ahead-log form is not one of ours), the page size and count.
@@ -344,8 +363,10 @@ std::optional<QString> restoreSourceProblem(const QString& path) {
     const qint64 pageSize = (bytes[16] == 0 && bytes[17] == 1) ? 65536 : (qint64{bytes[16]} << 8 | bytes[17]);
     if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return notABackup(path);
     const quint32 pageCount = bigEndian32(bytes.data() + 28);
-    const bool pageCountValid = pageCount != 0 && bigEndian32(bytes.data() + 24) == bigEndian32(bytes.data() + 92);
-    if (size % pageSize != 0 || (pageCountValid && size != qint64{pageCount} * pageSize)) return damagedBackup(path);
+    const bool pageCountValid =
+        pageCount != 0 && bigEndian32(bytes.data() + 24) == bigEndian32(bytes.data() + 92);
+    if (size % pageSize != 0 || (pageCountValid && size != qint64{pageCount} * pageSize))
+        return damagedBackup(path);
 
     try {
         DataStore::verify(path);
@@ -372,7 +393,8 @@ DatabaseQuiet::DatabaseQuiet(const QString& path) {
         sql::Statement read(connection_, "SELECT count(*) FROM sqlite_master");
         read.step();
     } catch (const sql::Error& e) {
-        if (e.primaryCode() == SQLITE_BUSY || e.primaryCode() == SQLITE_LOCKED) problem_ = describe(EBUSY, path);
+        if (e.primaryCode() == SQLITE_BUSY || e.primaryCode() == SQLITE_LOCKED)
+            problem_ = describe(EBUSY, path);
         connection_.close();
     }
 }

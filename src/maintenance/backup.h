@@ -35,7 +35,8 @@ struct CopyOutcome {
 
 // The copy itself, without a message: betweenChunks runs before every chunk,
 // whileFlushing over and over while the disk confirms the written bytes.
-CopyOutcome copyInChunks(const QString& source, const QString& target, const std::function<void()>& betweenChunks,
+CopyOutcome copyInChunks(const QString& source, const QString& target,
+                         const std::function<void()>& betweenChunks,
                          const std::function<void()>& whileFlushing = {});
 
 // The temporary file a copy onto target writes before it is renamed: hidden,

@@ -68,13 +68,17 @@ QString backupFilter() {
     return texts::kFilterDescription + QLatin1Char('(') + texts::kFilterPattern + QLatin1Char(')');
 }
 
-QString helpText() { return texts::kHelpLines.join(QLatin1Char('\n')) + QLatin1Char('\n'); }
+QString helpText() {
+    return texts::kHelpLines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
 
 int message(QWidget* owner, const QString& text, const QString& title, int boxStyle) {
     return platform::modal().messageBox(owner, text, title, boxStyle);
 }
 
-QString describe(const std::exception& e) { return QString::fromLocal8Bit(e.what()); }
+QString describe(const std::exception& e) {
+    return QString::fromLocal8Bit(e.what());
+}
 
 } // namespace
 
@@ -139,10 +143,12 @@ void Frmbackup::buildControls() {
 
     Text1 = pathBox(this, "Text1", 360, 480, 4815, 375);
     b1 = button(this, "b1", texts::kB1Caption, latin, 5280, 480, 495, 495);
-    VisualButtonEx2 = button(this, "VisualButtonEx2", texts::kVisualButtonEx2Caption, latin, 5880, 360, 1215, 735);
+    VisualButtonEx2 =
+        button(this, "VisualButtonEx2", texts::kVisualButtonEx2Caption, latin, 5880, 360, 1215, 735);
     Text2 = pathBox(this, "Text2", 360, 1680, 4815, 375);
     b2 = button(this, "b2", texts::kB2Caption, latin, 5280, 1680, 495, 495);
-    VisualButtonEx3 = button(this, "VisualButtonEx3", texts::kVisualButtonEx3Caption, latin, 5895, 1560, 1215, 735);
+    VisualButtonEx3 =
+        button(this, "VisualButtonEx3", texts::kVisualButtonEx3Caption, latin, 5895, 1560, 1215, 735);
     Command1 = button(this, "Command1", texts::kCommand1Caption, persian, 2460, 2220, 1455, 435);
     Command3 = button(this, "Command3", texts::kCommand3Caption, persian, 5880, 2460, 855, 495);
 
@@ -187,7 +193,9 @@ void Frmbackup::wire() {
     connectHandler(Timer1, &QTimer::timeout, this, &Frmbackup::Timer1_Timer);
 }
 
-QString Frmbackup::databaseFile() { return DataStore::defaultPath(); }
+QString Frmbackup::databaseFile() {
+    return DataStore::defaultPath();
+}
 
 QString Frmbackup::proposedBackupName() const {
     return texts::kNamePrefix + Label3->text() + texts::kNameMiddle + Label2->text() + texts::kNameClose +
@@ -204,7 +212,9 @@ void Frmbackup::Form_Load() {
     Timer1->start();
 }
 
-void Frmbackup::Form_Unload() { platform::modal().endApplication(0); }
+void Frmbackup::Form_Unload() {
+    platform::modal().endApplication(0);
+}
 
 void Frmbackup::closeEvent(QCloseEvent* event) {
     if (copying_) {
@@ -214,7 +224,9 @@ void Frmbackup::closeEvent(QCloseEvent* event) {
     Form::closeEvent(event);
 }
 
-void Frmbackup::Timer1_Timer() { Label2->setText(backupClockText(platform::now())); }
+void Frmbackup::Timer1_Timer() {
+    Label2->setText(backupClockText(platform::now()));
+}
 
 void Frmbackup::b1_Click() {
     try {
@@ -228,7 +240,8 @@ void Frmbackup::b1_Click() {
         CommonDialog1.ShowSave(this);
         if (!CommonDialog1.FileName.isEmpty()) Text1->setText(CommonDialog1.FileName);
     } catch (const std::exception& e) {
-        message(this, describe(e), texts::kFailureTitle, style::kIconExclamation | style::kRightToLeftReading);
+        message(this, describe(e), texts::kFailureTitle,
+                style::kIconExclamation | style::kRightToLeftReading);
     }
 }
 
@@ -239,7 +252,8 @@ void Frmbackup::b2_Click() {
         CommonDialog1.ShowOpen(this);
         if (!CommonDialog1.FileName.isEmpty()) Text2->setText(CommonDialog1.FileName);
     } catch (const std::exception& e) {
-        message(this, describe(e), texts::kFailureTitle, style::kIconExclamation | style::kRightToLeftReading);
+        message(this, describe(e), texts::kFailureTitle,
+                style::kIconExclamation | style::kRightToLeftReading);
     }
 }
 
@@ -254,7 +268,8 @@ void Frmbackup::VisualButtonEx2_Click() {
         }
         if (QFileInfo::exists(target) &&
             message(this, texts::kReplaceQuestion, QString(), style::kYesNo) != platform::answer::kYes) {
-            message(this, texts::kReplaceRefused, QString(), style::kIconInformation | style::kRightToLeftReading);
+            message(this, texts::kReplaceRefused, QString(),
+                    style::kIconInformation | style::kRightToLeftReading);
             return;
         }
         if (copyWhileQuiet(databaseFile(), target) != 1) return;
@@ -296,11 +311,17 @@ void Frmbackup::VisualButtonEx3_Click() {
     }
 }
 
-void Frmbackup::Command3_Click() { Frame1->show(); }
+void Frmbackup::Command3_Click() {
+    Frame1->show();
+}
 
-void Frmbackup::Command2_Click() { Frame1->hide(); }
+void Frmbackup::Command2_Click() {
+    Frame1->hide();
+}
 
-void Frmbackup::Command1_Click() { close(); }
+void Frmbackup::Command1_Click() {
+    close();
+}
 
 int Frmbackup::copyWhileQuiet(const QString& source, const QString& target) {
     const DatabaseQuiet quiet(databaseFile());
@@ -310,10 +331,12 @@ int Frmbackup::copyWhileQuiet(const QString& source, const QString& target) {
     }
     QPushButton* const starters[] = {b1, VisualButtonEx2, b2, VisualButtonEx3, Command1};
     copying_ = true;
-    for (QPushButton* starter : starters) starter->setEnabled(false);
+    for (QPushButton* starter : starters)
+        starter->setEnabled(false);
     const auto restore = qScopeGuard([&] {
         copying_ = false;
-        for (QPushButton* starter : starters) starter->setEnabled(true);
+        for (QPushButton* starter : starters)
+            starter->setEnabled(true);
     });
     return CopyFileInChunks(source, target, this);
 }

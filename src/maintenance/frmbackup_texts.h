@@ -30,7 +30,8 @@ inline const QString kNameExtension = QStringLiteral(".mdbB");
 // Messages.
 inline const QString kBackupPathMissing = QStringLiteral("لطفا مسير تهيه نسخه پشتيبان را وارد کنيد");
 inline const QString kErrorTitle = QStringLiteral("خطا");
-inline const QString kReplaceQuestion = QStringLiteral("فايل پشتيباني با اين نام قبلا ايجاد شده آيا ميخواهيد اين فايل را جايگزين کنيد؟");
+inline const QString kReplaceQuestion =
+    QStringLiteral("فايل پشتيباني با اين نام قبلا ايجاد شده آيا ميخواهيد اين فايل را جايگزين کنيد؟");
 inline const QString kReplaceRefused = QStringLiteral("عدم موفقيت در تهيه نسخه پشتيبان");
 inline const QString kBackupDone = QStringLiteral("نسخه پشتيبان تهيه گرديد");
 inline const QString kRestorePathMissing = QStringLiteral("لطفا مسير فايل مربوطه را وارد کنيد");
@@ -39,7 +40,8 @@ inline const QString kRestoreRefused = QStringLiteral("عدم موفقيت در 
 inline const QString kRestoreDone = QStringLiteral("بازيابي اطلاعات انجام شد");
 inline const QString kCopyFailed = QStringLiteral("اشکال در ايجاد نسخه پشتيباني");
 inline const QString kFailureTitle = QStringLiteral("Error");
-inline const QString kRestoreFailureAdvice = QStringLiteral("تمامي فرم ها را ببندبد به جز فرم اصلي و اين پنجره");
+inline const QString kRestoreFailureAdvice =
+    QStringLiteral("تمامي فرم ها را ببندبد به جز فرم اصلي و اين پنجره");
 
 // The help panel, line by line; each line ends with a line break.
 inline const QStringList kHelpLines = {

@@ -7,9 +7,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,7 +29,8 @@ namespace texts = long_work_texts;
 class ProgressWindow final : public QDialog {
 public:
     ProgressWindow(QWidget* owner, const QString& caption, int total, std::function<void()> onCancel)
-        : QDialog(owner ? owner->window() : nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+        : QDialog(owner ? owner->window() : nullptr,
+                  Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
           onCancel_(std::move(onCancel)) {
         setObjectName(QStringLiteral("LongWorkWindow"));
         setWindowTitle(texts::kTitle);
@@ -79,8 +80,10 @@ public:
         frame.moveCenter(owner ? owner->frameGeometry().center() : screen->availableGeometry().center());
         if (screen) {
             const QRect room = screen->availableGeometry();
-            frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
-            frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
+            frame.moveLeft(
+                std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
+            frame.moveTop(
+                std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
         }
         move(frame.topLeft());
     }
@@ -121,7 +124,9 @@ LongWork::~LongWork() {
     delete window_.data();
 }
 
-void LongWork::cancel() { cancelled_ = true; }
+void LongWork::cancel() {
+    cancelled_ = true;
+}
 
 void LongWork::showWindow() {
     window_ = new ProgressWindow(owner_, caption_, total_, [this] { cancel(); });
@@ -136,8 +141,10 @@ void LongWork::showWindow() {
 
 void LongWork::setTotal(int total) {
     total_ = total;
-    if (window_) window_->setTotal(total_);
-    else if (total_ >= kShowAtOnce) showWindow();
+    if (window_)
+        window_->setTotal(total_);
+    else if (total_ >= kShowAtOnce)
+        showWindow();
 }
 
 bool LongWork::advance(int done) {

@@ -22,8 +22,8 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -52,13 +52,13 @@ struct Field {
 std::vector<Field> allFields() {
     namespace r = report_texts;
     return {
-        {"Code", r::kListLabel2, 12, false, false},    {"FName", texts::kFirstName, 16, false, true},
-        {"LName", texts::kLastName, 20, false, true},  {"Jens", r::kListLabel6, 8, false, false},
-        {"Sen", r::kListLabel10, 6, true, false},      {"Taahol", r::kListLabel4, 8, false, false},
-        {"Tahsil", r::kListLabel1, 16, false, false},  {"Group", r::kListLabel7, 12, false, false},
-        {"Date", texts::kDate, 12, false, false},      {"Time", texts::kTime, 10, false, false},
-        {"E", r::kListLabel11, 10, true, false},       {"A", r::kListLabel12, 10, true, false},
-        {"C", r::kListLabel13, 10, true, false},       {"ES", r::kListLabel17, 10, true, false},
+        {"Code", r::kListLabel2, 12, false, false},   {"FName", texts::kFirstName, 16, false, true},
+        {"LName", texts::kLastName, 20, false, true}, {"Jens", r::kListLabel6, 8, false, false},
+        {"Sen", r::kListLabel10, 6, true, false},     {"Taahol", r::kListLabel4, 8, false, false},
+        {"Tahsil", r::kListLabel1, 16, false, false}, {"Group", r::kListLabel7, 12, false, false},
+        {"Date", texts::kDate, 12, false, false},     {"Time", texts::kTime, 10, false, false},
+        {"E", r::kListLabel11, 10, true, false},      {"A", r::kListLabel12, 10, true, false},
+        {"C", r::kListLabel13, 10, true, false},      {"ES", r::kListLabel17, 10, true, false},
         {"O", r::kListLabel18, 12, true, false},
     };
 }
@@ -79,7 +79,9 @@ struct Value {
 
 // A sheet is found by its code trimmed and in either letter case, as the
 // file's uniqueness of codes compares them.
-std::string answerKey(const QString& code) { return code.trimmed().toCaseFolded().toStdString(); }
+std::string answerKey(const QString& code) {
+    return code.trimmed().toCaseFolded().toStdString();
+}
 
 // The stored item values of every answer sheet, packed end to end as UTF-8
 // separated by U+001F and found by code: a long list stays small in memory
@@ -90,7 +92,8 @@ public:
     // does not freeze the windows. False when stopped.
     bool read(const DataStore& store, const platform::UnitDone& slice) {
         std::string sqlText = "SELECT trim(Code)";
-        for (int item = 1; item <= kItems; ++item) sqlText += ", " + sql::quoteIdentifier(std::to_string(item));
+        for (int item = 1; item <= kItems; ++item)
+            sqlText += ", " + sql::quoteIdentifier(std::to_string(item));
         sqlText += " FROM Answer";
         sql::Statement statement(store.connection(), sqlText);
         for (int read = 0; statement.step(); ++read) {
@@ -100,8 +103,9 @@ public:
                 packed_ += statement.columnText(item);
             }
             const std::string_view code = statement.columnText(0);
-            entries_.push_back({answerKey(QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()))), at,
-                                packed_.size() - at});
+            entries_.push_back(
+                {answerKey(QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()))), at,
+                 packed_.size() - at});
             if (read % 64 == 0 && !slice(0, 0)) return false;
         }
         // Codes are unique; were two alike, the later is found, as before.
@@ -135,7 +139,8 @@ class Table {
 public:
     Table(RowSnapshot rows, const Options& options)
         : rows_(std::move(rows)), fields_(chosenFields(options)), answers_(options.answers) {
-        for (const Field& f : fields_) columns_.push_back(rows_.columnIndex(QLatin1String(f.name)));
+        for (const Field& f : fields_)
+            columns_.push_back(rows_.columnIndex(QLatin1String(f.name)));
         codeColumn_ = rows_.columnIndex(QStringLiteral("Code"));
     }
 
@@ -151,7 +156,8 @@ public:
     // The IDE fields of row r.
     void row(int r, std::vector<Value>& out) const {
         out.clear();
-        for (std::size_t i = 0; i < fields_.size(); ++i) out.push_back({rows_.text(r, columns_[i]), fields_[i].number});
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            out.push_back({rows_.text(r, columns_[i]), fields_[i].number});
     }
 
     // The stored item values of row r, UTF-8 separated by U+001F; empty
@@ -176,9 +182,11 @@ struct Progress {
 
 QStringList captions(const Table& table) {
     QStringList out;
-    for (const Field& f : table.fields()) out << f.caption;
+    for (const Field& f : table.fields())
+        out << f.caption;
     if (table.withAnswers()) {
-        for (int item = 1; item <= kItems; ++item) out << texts::kItemColumn.arg(item);
+        for (int item = 1; item <= kItems; ++item)
+            out << texts::kItemColumn.arg(item);
     }
     return out;
 }
@@ -197,10 +205,13 @@ public:
     bool flush() {
         qsizetype done = 0;
         while (error_ == 0 && done < buffer_.size()) {
-            const ssize_t n = ::write(fd_, buffer_.constData() + done, static_cast<size_t>(buffer_.size() - done));
+            const ssize_t n =
+                ::write(fd_, buffer_.constData() + done, static_cast<size_t>(buffer_.size() - done));
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) error_ = n < 0 ? errno : ENOSPC;
-            else done += n;
+            if (n <= 0)
+                error_ = n < 0 ? errno : ENOSPC;
+            else
+                done += n;
         }
         buffer_.clear();
         return error_ == 0;
@@ -217,7 +228,8 @@ private:
 // Quoted when a comma, a quote or a line break would otherwise end it.
 void putCsvField(Output& out, const QString& value) {
     const QByteArray bytes = value.toUtf8();
-    const bool quote = bytes.contains(',') || bytes.contains('"') || bytes.contains('\r') || bytes.contains('\n');
+    const bool quote =
+        bytes.contains(',') || bytes.contains('"') || bytes.contains('\r') || bytes.contains('\n');
     if (!quote) {
         out.put(bytes);
         return;
@@ -332,7 +344,8 @@ bool putExaminees(lxw_workbook* book, const Table& table, lxw_format* bold, Prog
         worksheet_set_column(sheet, c, c, f.width, nullptr);
         ++c;
     }
-    if (table.withAnswers()) worksheet_set_column(sheet, c, static_cast<lxw_col_t>(c + kItems - 1), 8, nullptr);
+    if (table.withAnswers())
+        worksheet_set_column(sheet, c, static_cast<lxw_col_t>(c + kItems - 1), 8, nullptr);
     putHeaders(sheet, headers, bold);
     std::vector<Value> row;
     for (int r = 0; r < table.count(); ++r) {
@@ -340,8 +353,10 @@ bool putExaminees(lxw_workbook* book, const Table& table, lxw_format* bold, Prog
         progress.rows.store(r, std::memory_order_relaxed);
         table.row(r, row);
         const auto at = static_cast<lxw_row_t>(r + 1);
-        for (std::size_t i = 0; i < row.size(); ++i) putXlsxCell(sheet, at, static_cast<lxw_col_t>(i), row[i]);
-        if (table.withAnswers()) putXlsxAnswers(sheet, at, static_cast<lxw_col_t>(row.size()), table.answers(r));
+        for (std::size_t i = 0; i < row.size(); ++i)
+            putXlsxCell(sheet, at, static_cast<lxw_col_t>(i), row[i]);
+        if (table.withAnswers())
+            putXlsxAnswers(sheet, at, static_cast<lxw_col_t>(row.size()), table.answers(r));
     }
     return true;
 }
@@ -356,7 +371,8 @@ ItemTexts itemTexts(const DataStore& store) {
         const std::int64_t id = statement.columnInt64(0);
         const std::string_view text = statement.columnText(1);
         if (id >= 1 && id <= kItems) {
-            texts[static_cast<std::size_t>(id)] = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+            texts[static_cast<std::size_t>(id)] =
+                QByteArray(text.data(), static_cast<qsizetype>(text.size()));
         }
     }
     return texts;
@@ -370,7 +386,8 @@ void putItems(lxw_workbook* book, const ItemTexts& itemTexts, lxw_format* bold) 
     worksheet_set_column(sheet, 1, 1, 16, nullptr);
     worksheet_set_column(sheet, 2, 2, 10, nullptr);
     worksheet_set_column(sheet, 3, 3, 60, nullptr);
-    putHeaders(sheet, {texts::kItemNumber, texts::kItemFactor, texts::kItemDirection, texts::kItemText}, bold);
+    putHeaders(sheet, {texts::kItemNumber, texts::kItemFactor, texts::kItemDirection, texts::kItemText},
+               bold);
     const std::array<QString, 5> factors = {report_texts::kListLabel11, report_texts::kListLabel12,
                                             report_texts::kListLabel13, report_texts::kListLabel17,
                                             report_texts::kListLabel18};
@@ -382,7 +399,8 @@ void putItems(lxw_workbook* book, const ItemTexts& itemTexts, lxw_format* bold) 
         const QString& direction = ItemKey::isReversed(item) ? texts::kReversed : texts::kForward;
         worksheet_write_string(sheet, r, 2, direction.toUtf8().constData(), nullptr);
         if (!itemTexts[static_cast<std::size_t>(item)].isEmpty()) {
-            worksheet_write_string(sheet, r, 3, itemTexts[static_cast<std::size_t>(item)].constData(), nullptr);
+            worksheet_write_string(sheet, r, 3, itemTexts[static_cast<std::size_t>(item)].constData(),
+                                   nullptr);
         }
     }
 }
@@ -413,11 +431,14 @@ Failure failureOf(int error) {
     case EPERM:
     case EROFS:
     case ENOENT:
-    case ENOTDIR: return Failure::FolderNotWritable;
+    case ENOTDIR:
+        return Failure::FolderNotWritable;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return Failure::DiskFull;
-    default: return Failure::WriteFailed;
+    case EFBIG:
+        return Failure::DiskFull;
+    default:
+        return Failure::WriteFailed;
     }
 }
 
@@ -426,7 +447,8 @@ Failure failureOf(int error) {
 // can run beside the window thread.
 int writePartial(const Table& table, const ItemTexts& items, Format format, int fd, const QString& partial,
                  Progress& progress) {
-    int error = format == Format::Csv ? writeCsv(table, fd, progress) : writeXlsx(table, items, partial, progress);
+    int error =
+        format == Format::Csv ? writeCsv(table, fd, progress) : writeXlsx(table, items, partial, progress);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     return error;
 }
@@ -464,27 +486,32 @@ int writeBeside(const Table& table, const ItemTexts& items, Format format, int f
 
 QStringList fields(const Options& options) {
     QStringList out;
-    for (const Field& f : chosenFields(options)) out << QLatin1String(f.name);
+    for (const Field& f : chosenFields(options))
+        out << QLatin1String(f.name);
     return out;
 }
 
 QStringList headers(const Options& options) {
     QStringList out;
-    for (const Field& f : chosenFields(options)) out << f.caption;
+    for (const Field& f : chosenFields(options))
+        out << f.caption;
     if (options.answers) {
-        for (int item = 1; item <= kItems; ++item) out << texts::kItemColumn.arg(item);
+        for (int item = 1; item <= kItems; ++item)
+            out << texts::kItemColumn.arg(item);
     }
     return out;
 }
 
-QString partialPath(const QString& target) { return platform::PartialFile::partialPathOf(target); }
+QString partialPath(const QString& target) {
+    return platform::PartialFile::partialPathOf(target);
+}
 
 Result write(RecordView& rows, const Options& options, Format format, const QString& target, QWidget* owner) {
     return write(rows.snapshot(), rows.store(), options, format, target, owner);
 }
 
-Result write(RowSnapshot rows, const DataStore& store, const Options& options, Format format, const QString& target,
-             QWidget* owner) {
+Result write(RowSnapshot rows, const DataStore& store, const Options& options, Format format,
+             const QString& target, QWidget* owner) {
     Table table(std::move(rows), options);
     platform::LongWork work(owner, texts::kProgress, table.count());
     if (!table.readSheets(store, work.unitDone())) return {Failure::Cancelled};
@@ -517,7 +544,7 @@ Result write(RowSnapshot rows, const DataStore& store, const Options& options, F
     if (error == ECANCELED) return {Failure::Cancelled};
     if (error) return {failureOf(error)};
     return {renameError == EACCES || renameError == EPERM || renameError == EROFS ? Failure::FolderNotWritable
-                                                                                 : Failure::TargetBusy};
+                                                                                  : Failure::TargetBusy};
 }
 
 QString proposedFileName(const QString& clinic, const QDate& day, Format format) {
@@ -533,11 +560,20 @@ QString failureText(const Result& result, const QString& target) {
     QString reason;
     switch (result.failure) {
     case Failure::None:
-    case Failure::Cancelled: return QString();
-    case Failure::FolderNotWritable: reason = texts::kFolderNotWritable; break;
-    case Failure::DiskFull: reason = texts::kDiskFull; break;
-    case Failure::TargetBusy: reason = texts::kTargetBusy; break;
-    case Failure::WriteFailed: reason = texts::kWriteFailed; break;
+    case Failure::Cancelled:
+        return QString();
+    case Failure::FolderNotWritable:
+        reason = texts::kFolderNotWritable;
+        break;
+    case Failure::DiskFull:
+        reason = texts::kDiskFull;
+        break;
+    case Failure::TargetBusy:
+        reason = texts::kTargetBusy;
+        break;
+    case Failure::WriteFailed:
+        reason = texts::kWriteFailed;
+        break;
     }
     return texts::kFailed + QLatin1Char('\n') + reason + QLatin1Char('\n') + texts::kNoPartialLeft +
            QStringLiteral("\n\u2068") + QDir::toNativeSeparators(target) + QStringLiteral("\u2069");

@@ -43,8 +43,8 @@ QStringList headers(const Options& options);
 // A long list shows its progress over owner, with a button that cancels,
 // and the windows keep repainting meanwhile. The answer sheets and item
 // texts come from store.
-Result write(RowSnapshot rows, const DataStore& store, const Options& options, Format format, const QString& target,
-             QWidget* owner = nullptr);
+Result write(RowSnapshot rows, const DataStore& store, const Options& options, Format format,
+             const QString& target, QWidget* owner = nullptr);
 // The view's visible rows as they are now.
 Result write(RecordView& rows, const Options& options, Format format, const QString& target,
              QWidget* owner = nullptr);

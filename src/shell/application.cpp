@@ -28,21 +28,28 @@ namespace {
 
 namespace texts = application_texts;
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
 
 QString causeOf(const sql::Error& error, const QString& path) {
     switch (error.primaryCode()) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return texts::kLocked;
-    case SQLITE_CORRUPT: return texts::kDamaged;
-    case SQLITE_NOTADB: return texts::kNotADatabase;
+    case SQLITE_LOCKED:
+        return texts::kLocked;
+    case SQLITE_CORRUPT:
+        return texts::kDamaged;
+    case SQLITE_NOTADB:
+        return texts::kNotADatabase;
     case SQLITE_PERM:
     case SQLITE_READONLY:
-    case SQLITE_AUTH: return texts::kNoPermission;
+    case SQLITE_AUTH:
+        return texts::kNoPermission;
     case SQLITE_CANTOPEN:
         if (!QFileInfo(path).isReadable()) return texts::kNoPermission;
         return texts::kOtherCause;
-    default: return texts::kOtherCause;
+    default:
+        return texts::kOtherCause;
     }
 }
 
@@ -88,8 +95,10 @@ QString startFailureText(const QString& path, const std::exception_ptr& failure)
 void tellRecordsOpenToOthers(const QStringList& open, QWidget* owner) {
     if (open.isEmpty()) return;
     QStringList lines;
-    for (const QString& path : open) lines << QStringLiteral("\u2066") + shown(path) + QStringLiteral("\u2069");
-    platform::modal().messageBox(owner, texts::kRecordsOpenToOthers.arg(lines.join(QLatin1Char('\n'))), QString(),
+    for (const QString& path : open)
+        lines << QStringLiteral("\u2066") + shown(path) + QStringLiteral("\u2069");
+    platform::modal().messageBox(owner, texts::kRecordsOpenToOthers.arg(lines.join(QLatin1Char('\n'))),
+                                 QString(),
                                  platform::style::kIconExclamation | platform::style::kRightToLeftReading);
 }
 
