@@ -2,6 +2,7 @@
 // readers that are not ours: Python's csv module and openpyxl.
 #include "data/record_view.h"
 #include "data/sqlite.h"
+#include "platform/file_texts.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/report.h"
 #include "scoring/data_r_print.h"
@@ -349,6 +350,23 @@ INSTANTIATE_TEST_SUITE_P(Lists, ExportFailure,
                          ::testing::Values(Case{"csv", list_export::Format::Csv, true, true},
                                            Case{"xlsx", list_export::Format::Xlsx, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A name the system takes for the file but not for the partial file beside
+// it: the operator is told that the name is too long.
+TEST_P(ExportFailure, ForANameNearTheLimitSaysTheNameIsTooLong) {
+    const Case& c = GetParam();
+    const QString ending =
+        c.format == list_export::Format::Csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
+    const QString name = QStringLiteral("ف").repeated(120) + ending; // 240 bytes and the ending
+    ASSERT_LE(QFile::encodeName(name).size(), 255);
+    const QString target = folder.filePath(name);
+    exportThroughPreview(c, target);
+    ASSERT_EQ(modal.messages().size(), 1);
+    EXPECT_TRUE(modal.messages().front().startsWith(pentarix::export_texts::kFailed));
+    EXPECT_TRUE(modal.messages().front().contains(pentarix::file_texts::kNameTooLong))
+        << modal.messages().front().toStdString();
+    EXPECT_TRUE(preview->isVisible());
+}
 
 // A long list: its export shows progress over its window, lets the window
 // events run while the file is written, and a cancel leaves no file (an

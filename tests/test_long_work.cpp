@@ -2,6 +2,7 @@
 // over the preview, window events between the pages, and no file left behind
 // by a cancelled or failed run.
 #include "data/record_view.h"
+#include "platform/durable_file.h"
 #include "platform/fonts.h"
 #include "platform/long_work.h"
 #include "platform/report/preview_window.h"

@@ -49,6 +49,9 @@
 #include <tuple>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using pentarix::exitpro;
 using pentarix::Frmbackup;
 using pentarix::test::AppFolder;
@@ -261,6 +264,100 @@ INSTANTIATE_TEST_SUITE_P(Cases, CopyFailures,
                                                            target = dir + QStringLiteral("/Back");
                                                        },
                                                        QStringLiteral("پوشه است")}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A backup is never a restore: the failure of a backup says nothing of one.
+TEST_F(Maintenance, BackupFailureDoesNotSpeakOfARestore) {
+    Frmbackup& w = loadBackup();
+    w.Text1->setText(folder.filePath(QStringLiteral("no such folder/b.mdbB")));
+    w.VisualButtonEx2->click();
+    ASSERT_EQ(modal.count(Kind::Message), 1);
+    EXPECT_TRUE(modal.calls.back().text.startsWith(texts::kCopyFailed + QLatin1Char('\n')));
+    EXPECT_FALSE(modal.calls.back().text.contains(texts::kRestoreNotDone));
+}
+
+// A backup named as the live database itself, however the name is spelled,
+// is refused: the copy would take the place of the file the program has open.
+struct SelfCase {
+    const char* name;
+    std::function<QString(const AppFolder&)> target;
+};
+
+class BackupOntoTheDatabase : public Maintenance, public ::testing::WithParamInterface<SelfCase> {};
+
+TEST_P(BackupOntoTheDatabase, IsRefusedAndTheDatabaseIsLeftAlone) {
+    folder.addExaminee(QStringLiteral("mine"));
+    const QString target = GetParam().target(folder);
+    ASSERT_FALSE(target.isEmpty());
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder.databasePath()).constData(), &before), 0);
+    Frmbackup& w = loadBackup();
+    w.Text1->setText(target);
+    modal.messageAnswers = {answer::kYes};
+    w.VisualButtonEx2->click();
+    EXPECT_FALSE(modal.ended());
+    EXPECT_FALSE(modal.messages().contains(texts::kBackupDone));
+    ASSERT_FALSE(modal.messages().isEmpty());
+    EXPECT_TRUE(modal.messages().back().contains(texts::kBackupIsTheDatabase))
+        << modal.messages().back().toStdString();
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder.databasePath()).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the database file was replaced";
+    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT Code FROM IDE")), QStringLiteral("mine"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, BackupOntoTheDatabase,
+    ::testing::Values(SelfCase{"same_path", [](const AppFolder& f) { return f.databasePath(); }},
+                      SelfCase{"spelled_otherwise",
+                               [](const AppFolder& f) {
+                                   return f.filePath(QStringLiteral("Pentarix/../Pentarix/./Pentarix.mdb"));
+                               }},
+                      SelfCase{"through_a_linked_folder",
+                               [](const AppFolder& f) {
+                                   const QString link = f.filePath(QStringLiteral("data"));
+                                   return QFile::link(f.filePath(QStringLiteral("Pentarix")), link)
+                                              ? link + QStringLiteral("/Pentarix.mdb")
+                                              : QString();
+                               }},
+                      SelfCase{"a_second_name_of_the_file",
+                               [](const AppFolder& f) {
+                                   const QString second = f.filePath(QStringLiteral("second.mdbB"));
+                                   return ::link(QFile::encodeName(f.databasePath()).constData(),
+                                                 QFile::encodeName(second).constData()) == 0
+                                              ? second
+                                              : QString();
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A partial file left as a symbolic link (by an older copy, or planted) is
+// removed without following it, and the backup goes on.
+struct LeftoverLinkCase {
+    const char* name;
+    bool pointsAtAFile;
+};
+
+class LeftoverPartialLink : public Maintenance, public ::testing::WithParamInterface<LeftoverLinkCase> {};
+
+TEST_P(LeftoverPartialLink, IsRemovedAndTheBackupIsMade) {
+    const QString target = folder.filePath(QStringLiteral("b.mdbB"));
+    const QString pointedAt = folder.filePath(QStringLiteral("elsewhere"));
+    if (GetParam().pointsAtAFile) writeBytes(pointedAt, QByteArrayLiteral("left elsewhere"));
+    ASSERT_TRUE(QFile::link(pointedAt, pentarix::partialCopyPath(target)));
+    EXPECT_EQ(pentarix::CopyFileInChunks(folder.databasePath(), target), 1)
+        << modal.messages().join(u'|').toStdString();
+    EXPECT_EQ(bytesOf(target), bytesOf(folder.databasePath()));
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_FALSE(QFileInfo(pentarix::partialCopyPath(target)).isSymLink());
+    EXPECT_EQ(QFileInfo::exists(pointedAt), GetParam().pointsAtAFile);
+    if (GetParam().pointsAtAFile) {
+        EXPECT_EQ(bytesOf(pointedAt), QByteArrayLiteral("left elsewhere"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LeftoverPartialLink,
+                         ::testing::Values(LeftoverLinkCase{"pointing_nowhere", false},
+                                           LeftoverLinkCase{"pointing_at_a_file", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Builds a crashed state beside a database: the file with a write half done
@@ -541,6 +638,7 @@ TEST_P(BadRestoreSources, AreRefusedWithTheCopyFailureAndTheDatabaseStaysAsItWas
     EXPECT_TRUE(failure.text.startsWith(texts::kCopyFailed + QLatin1Char('\n')))
         << failure.text.toStdString();
     EXPECT_TRUE(failure.text.contains(GetParam().words)) << failure.text.toStdString();
+    EXPECT_TRUE(failure.text.contains(texts::kRestoreNotDone)) << failure.text.toStdString();
     EXPECT_EQ(failure.style, style::kIconCritical | style::kRightToLeftReading);
     EXPECT_EQ(bytesOf(folder.databasePath()), before);
     EXPECT_FALSE(modal.ended());

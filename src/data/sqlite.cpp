@@ -1,5 +1,6 @@
 #include "data/sqlite.h"
 
+#include <string>
 #include <utility>
 
 namespace pentarix::sql {
@@ -17,6 +18,19 @@ Connection Connection::openWith(const std::string& path, int flags) {
     // Several views of one process share the file; a short wait covers the
     // moments another connection of ours holds the write lock.
     sqlite3_busy_timeout(db, 2000);
+    // A transaction is final when its rollback journal is removed. At the
+    // default level that removal is not forced to disk, and a power cut soon
+    // after a commit can bring the journal back, so that the next open rolls
+    // the committed transaction back. EXTRA forces the journal's folder after
+    // the removal; the journal stays the rollback kind, beside the file.
+    char* error = nullptr;
+    if (sqlite3_exec(db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "PRAGMA synchronous";
+        sqlite3_free(error);
+        const int extended = sqlite3_extended_errcode(db);
+        sqlite3_close(db);
+        throw Error(extended, "cannot open " + path + ": " + message);
+    }
     return Connection(db);
 }
 

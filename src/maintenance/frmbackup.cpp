@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/data_binding.h"
+#include "platform/durable_file.h"
 #include "platform/fonts.h"
 #include "platform/handlers.h"
 #include "platform/owner_only.h"
@@ -266,13 +267,20 @@ void Frmbackup::VisualButtonEx2_Click() {
                     style::kIconExclamation | style::kRightToLeftReading);
             return;
         }
+        // The database itself under another name: the copy would take the
+        // place of the file the program has open.
+        if (const auto identity = platform::identityOf(target);
+            identity && identity == platform::identityOf(databaseFile())) {
+            showCopyFailure(texts::kBackupIsTheDatabase, CopyKind::Backup);
+            return;
+        }
         if (QFileInfo::exists(target) &&
             message(this, texts::kReplaceQuestion, QString(), style::kYesNo) != platform::answer::kYes) {
             message(this, texts::kReplaceRefused, QString(),
                     style::kIconInformation | style::kRightToLeftReading);
             return;
         }
-        if (copyWhileQuiet(databaseFile(), target) != 1) return;
+        if (copyWhileQuiet(databaseFile(), target, CopyKind::Backup) != 1) return;
         message(this, texts::kBackupDone, QString(), style::kOk);
         platform::modal().endApplication(0);
         return;
@@ -297,10 +305,10 @@ void Frmbackup::VisualButtonEx3_Click() {
         // Copying anything but a sound backup of this system over the
         // database would destroy the operator's data.
         if (const auto problem = restoreSourceProblem(source)) {
-            showCopyFailure(*problem);
+            showCopyFailure(*problem, CopyKind::Restore);
             return;
         }
-        if (copyWhileQuiet(source, databaseFile()) != 1) return;
+        if (copyWhileQuiet(source, databaseFile(), CopyKind::Restore) != 1) return;
         message(this, texts::kRestoreDone, QString(), style::kOk);
         // The restored data is read at the next start.
         platform::modal().endApplication(0);
@@ -323,10 +331,10 @@ void Frmbackup::Command1_Click() {
     close();
 }
 
-int Frmbackup::copyWhileQuiet(const QString& source, const QString& target) {
+int Frmbackup::copyWhileQuiet(const QString& source, const QString& target, CopyKind kind) {
     const DatabaseQuiet quiet(databaseFile());
     if (quiet.problem()) {
-        showCopyFailure(*quiet.problem());
+        showCopyFailure(*quiet.problem(), kind);
         return 0;
     }
     QPushButton* const starters[] = {b1, VisualButtonEx2, b2, VisualButtonEx3, Command1};
@@ -338,11 +346,12 @@ int Frmbackup::copyWhileQuiet(const QString& source, const QString& target) {
         for (QPushButton* starter : starters)
             starter->setEnabled(true);
     });
-    return CopyFileInChunks(source, target, this);
+    return CopyFileInChunks(source, target, this, kind);
 }
 
-void Frmbackup::showCopyFailure(const QString& description) {
-    message(this, copyFailureText(description), QString(), style::kIconCritical | style::kRightToLeftReading);
+void Frmbackup::showCopyFailure(const QString& description, CopyKind kind) {
+    message(this, copyFailureText(description, kind), QString(),
+            style::kIconCritical | style::kRightToLeftReading);
 }
 
 } // namespace pentarix

@@ -40,6 +40,12 @@ inline const QString kRestoreRefused = QStringLiteral("عدم موفقيت در 
 inline const QString kRestoreDone = QStringLiteral("بازيابي اطلاعات انجام شد");
 inline const QString kCopyFailed = QStringLiteral("اشکال در ايجاد نسخه پشتيباني");
 inline const QString kFailureTitle = QStringLiteral("Error");
+// Below the copy-failure words when the copy was a restore.
+inline const QString kRestoreNotDone = QStringLiteral("اطلاعات بازیابی نشد و پایگاه داده همان است که بود.");
+// Why a backup onto the database file itself is refused.
+inline const QString kBackupIsTheDatabase =
+    QStringLiteral("این نام همان فایل پایگاه دادهٔ برنامه است و نسخهٔ پشتیبان نمی‌تواند جای آن را بگیرد؛ نام "
+                   "یا پوشهٔ دیگری برگزینید.");
 inline const QString kRestoreFailureAdvice =
     QStringLiteral("تمامي فرم ها را ببندبد به جز فرم اصلي و اين پنجره");
 

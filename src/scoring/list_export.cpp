@@ -3,8 +3,9 @@
 #include "common/module7.h"
 #include "data/record_view.h"
 #include "data/sqlite.h"
+#include "platform/durable_file.h"
+#include "platform/file_errors.h"
 #include "platform/long_work.h"
-#include "platform/owner_only.h"
 #include "scoring/export_texts.h"
 #include "scoring/frmk_lid.h"
 #include "scoring/report_texts.h"
@@ -25,8 +26,6 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -405,12 +404,18 @@ void putItems(lxw_workbook* book, const ItemTexts& itemTexts, lxw_format* bold) 
     }
 }
 
-// Returns 0 or the errno of what went wrong (EIO when the library gives none).
-int writeXlsx(const Table& table, const ItemTexts& items, const QString& path, Progress& progress) {
+// Writes the workbook into the file open on fd. Returns 0 or the errno of
+// what went wrong (EIO when the library gives none).
+int writeXlsx(const Table& table, const ItemTexts& items, int fd, Progress& progress) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // rows go out as written: long lists stay small
-    const QByteArray native = QFile::encodeName(path);
-    lxw_workbook* book = workbook_new_opt(native.constData(), &options);
+    // The library opens its output by name when it closes the workbook. The
+    // partial file's own name, in a folder others may write to, could lead to
+    // another account's file by then; this name reaches the partial file
+    // alone. Its working files are unnamed files of the system's own.
+    const QByteArray name = platform::privateNameOf(fd);
+    if (name.isEmpty()) return ENOENT;
+    lxw_workbook* book = workbook_new_opt(name.constData(), &options);
     if (!book) return errno ? errno : EIO;
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
@@ -425,31 +430,35 @@ int writeXlsx(const Table& table, const ItemTexts& items, const QString& path, P
     return errno ? errno : EIO;
 }
 
-Failure failureOf(int error) {
+Result failureOf(int error) {
     switch (error) {
     case EACCES:
     case EPERM:
     case EROFS:
     case ENOENT:
     case ENOTDIR:
-        return Failure::FolderNotWritable;
+        return {Failure::FolderNotWritable, error};
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        return Failure::DiskFull;
+        return {Failure::DiskFull, error};
+    case EBUSY:
+    case EEXIST:
+    case EISDIR:
+    case ETXTBSY:
+        return {Failure::TargetBusy, error};
     default:
-        return Failure::WriteFailed;
+        return {Failure::WriteFailed, error};
     }
 }
 
 // Writes the partial file that fd is open on, and makes sure it is on disk.
 // Touches nothing but the table, the item texts and its own file, so that it
 // can run beside the window thread.
-int writePartial(const Table& table, const ItemTexts& items, Format format, int fd, const QString& partial,
-                 Progress& progress) {
-    int error =
-        format == Format::Csv ? writeCsv(table, fd, progress) : writeXlsx(table, items, partial, progress);
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
+int writePartial(const Table& table, const ItemTexts& items, Format format, int fd, Progress& progress) {
+    int error = format == Format::Csv ? writeCsv(table, fd, progress) : writeXlsx(table, items, fd, progress);
+    // Forced here, beside the window thread: the disk may take a while.
+    if (error == 0) error = platform::forceToDisk(fd);
     return error;
 }
 
@@ -457,15 +466,14 @@ int writePartial(const Table& table, const ItemTexts& items, Format format, int 
 // lets the windows repaint and shows the progress: the compression of an
 // Excel file and the flush to disk are single long calls that no slicing
 // can break up. Returns 0 or the errno of what went wrong.
-int writeBeside(const Table& table, const ItemTexts& items, Format format, int fd, const QString& partial,
-                platform::LongWork& work) {
+int writeBeside(const Table& table, const ItemTexts& items, Format format, int fd, platform::LongWork& work) {
     Progress progress;
     std::atomic<bool> finished{false};
     int error = 0;
     {
         std::jthread writer([&] {
             try {
-                error = writePartial(table, items, format, fd, partial, progress);
+                error = writePartial(table, items, format, fd, progress);
             } catch (...) {
                 error = EIO; // nothing may cross back unseen: the file is dropped
             }
@@ -516,35 +524,16 @@ Result write(RowSnapshot rows, const DataStore& store, const Options& options, F
     platform::LongWork work(owner, texts::kProgress, table.count());
     if (!table.readSheets(store, work.unitDone())) return {Failure::Cancelled};
     const ItemTexts items = format == Format::Xlsx ? itemTexts(store) : ItemTexts();
-    const QString partial = partialPath(target);
-    const QByteArray partialNative = QFile::encodeName(partial);
-    // An export killed midway onto this target left its partial file behind.
-    ::unlink(partialNative.constData());
-    // Records are private: the file is its owner's alone from the start.
-    const int fd = platform::createOwnerOnlyFile(partialNative);
-    if (fd < 0) return {failureOf(errno)};
-    // Held while the file is written, as a copy holds its own: a partial file
-    // nobody holds is a leftover that start-up may remove.
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    int error = 0;
-    try {
-        error = writeBeside(table, items, format, fd, partial, work);
-    } catch (...) {
-        ::close(fd);
-        ::unlink(partialNative.constData());
-        throw;
-    }
-    int renameError = 0;
-    if (error == 0 && ::rename(partialNative.constData(), QFile::encodeName(target).constData()) != 0) {
-        renameError = errno;
-    }
-    ::close(fd);
-    if (error == 0 && renameError == 0) return {};
-    ::unlink(partialNative.constData());
+    // Records are private: the file is its owner's alone from the start. An
+    // export killed midway onto this target left its partial file behind;
+    // preparing clears it.
+    platform::PartialFile partial(target);
+    if (!partial.prepare()) return failureOf(partial.error());
+    const int error = writeBeside(table, items, format, partial.descriptor(), work);
     if (error == ECANCELED) return {Failure::Cancelled};
-    if (error) return {failureOf(error)};
-    return {renameError == EACCES || renameError == EPERM || renameError == EROFS ? Failure::FolderNotWritable
-                                                                                  : Failure::TargetBusy};
+    if (error) return failureOf(error);
+    if (!partial.commit()) return failureOf(partial.error());
+    return {};
 }
 
 QString proposedFileName(const QString& clinic, const QDate& day, Format format) {
@@ -575,6 +564,8 @@ QString failureText(const Result& result, const QString& target) {
         reason = texts::kWriteFailed;
         break;
     }
+    // The system's own cause first, when it gave one, then what to do.
+    if (result.error != 0) reason = platform::fileErrorText(result.error) + QLatin1Char('\n') + reason;
     return texts::kFailed + QLatin1Char('\n') + reason + QLatin1Char('\n') + texts::kNoPartialLeft +
            QStringLiteral("\n\u2068") + QDir::toNativeSeparators(target) + QStringLiteral("\u2069");
 }

@@ -4,6 +4,7 @@
 #include "data/data_store.h"
 #include "data/sqlite.h"
 #include "maintenance/backup.h"
+#include "maintenance/frmbackup_texts.h"
 #include "platform/fonts.h"
 #include "platform/handlers.h"
 #include "platform/modal.h"
@@ -126,7 +127,8 @@ void prepareApplication(QApplication& app) {
 bool startApplication() {
     const QString path = DataStore::defaultPath();
     // Before the engine opens the file: a journal it makes takes the file's mode.
-    const platform::RecordsExposure exposure = platform::closeRecordsToOthers(path);
+    const platform::RecordsExposure exposure = platform::closeRecordsToOthers(
+        path, {QDir::currentPath()}, {QDir::current().absoluteFilePath(frmbackup_texts::kBackFolder)});
     std::optional<QString> refusal = engineRefusal(path);
     if (!refusal) {
         try {

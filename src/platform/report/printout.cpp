@@ -1,6 +1,7 @@
 #include "platform/report/printout.h"
 
 #include "data/record_view.h"
+#include "platform/durable_file.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -312,8 +313,12 @@ platform::WorkEnd Printout::writePdf(const QString& path, const platform::UnitDo
     using platform::WorkEnd;
     platform::PartialFile partial(path);
     if (!partial.prepare()) return WorkEnd::Failed;
-    QFile file(partial.path());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return WorkEnd::Failed;
+    // Written through the partial file's own descriptor: its name, in a
+    // folder others may write to, could lead elsewhere by now.
+    QFile file;
+    if (!file.open(partial.descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+        return WorkEnd::Failed;
+    }
     WorkEnd end = WorkEnd::Failed;
     {
         QPdfWriter writer(&file);
@@ -357,7 +362,11 @@ platform::WorkEnd Printout::print(QPrinter& printer, const platform::UnitDone& p
     // place once complete.
     platform::PartialFile partial(target);
     if (!partial.prepare()) return WorkEnd::Failed;
-    printer.setOutputFileName(partial.path());
+    // The printer opens its file by name: the name it gets reaches the
+    // partial file alone, whatever becomes of the names in its folder.
+    const QByteArray privateName = platform::privateNameOf(partial.descriptor());
+    if (privateName.isEmpty()) return WorkEnd::Failed;
+    printer.setOutputFileName(QFile::decodeName(privateName));
     WorkEnd end = printPages(printer, pageDone);
     printer.setOutputFileName(target);
     if (end == WorkEnd::Done && !partial.commit()) end = WorkEnd::Failed;
