@@ -27,6 +27,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWidget>
@@ -125,6 +126,16 @@ void insert(const QString& database, const std::vector<Examinee>& examinees) {
     }
 }
 
+// A spreadsheet runs a cell that begins with one of these as a formula (or
+// reads it as a number); such a cell is written with an apostrophe before
+// it, as text. A number column keeps plain numbers as they are.
+QString asCsvShowsIt(const QString& text, bool number) {
+    static const QRegularExpression plainNumber(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+    if (number && plainNumber.match(text).hasMatch()) return text;
+    const bool runs = !text.isEmpty() && QStringLiteral("=+-@\t\r").contains(text.front());
+    return runs ? QLatin1Char('\'') + text : text;
+}
+
 // Prints the file as JSON: rows of cells, and for a workbook the look of
 // its sheets. Numbers stay numbers, empty cells null.
 const char* kReader = R"PY(
@@ -211,7 +222,7 @@ protected:
         QJsonArray row;
         const auto cell = [&](const QString& text, bool number) {
             if (!typed)
-                row.append(text);
+                row.append(asCsvShowsIt(text, number));
             else if (text.isEmpty())
                 row.append(QJsonValue::Null);
             else if (number)
@@ -366,6 +377,61 @@ TEST_P(ExportFailure, ForANameNearTheLimitSaysTheNameIsTooLong) {
     EXPECT_TRUE(modal.messages().front().contains(pentarix::file_texts::kNameTooLong))
         << modal.messages().front().toStdString();
     EXPECT_TRUE(preview->isVisible());
+}
+
+// Cells a spreadsheet would run as formulas, or turn into numbers, are read
+// back as the text the operator typed with an apostrophe before it; the
+// scores and other plain numbers stay numbers.
+struct CellCase {
+    const char* name;
+    const char* field;
+    QString stored;
+    QString read; // as a spreadsheet's CSV reader gets it
+};
+
+const CellCase kCells[] = {
+    {"code_with_equals", "Code", QStringLiteral("=1+2"), QStringLiteral("'=1+2")},
+    {"code_as_a_phone_number", "Code", QStringLiteral("+989121234567"), QStringLiteral("'+989121234567")},
+    {"code_with_minus", "Code", QStringLiteral("-5"), QStringLiteral("'-5")},
+    {"first_name_with_at", "FName", QStringLiteral("@SUM(A1:A9)"), QStringLiteral("'@SUM(A1:A9)")},
+    {"last_name_with_a_formula", "LName", QStringLiteral("=HYPERLINK(\"http://x\",\"y\")"),
+     QStringLiteral("'=HYPERLINK(\"http://x\",\"y\")")},
+    {"group_with_a_tab", "Group", QStringLiteral("\t=1"), QStringLiteral("'\t=1")},
+    {"education_with_a_carriage_return", "Tahsil", QStringLiteral("\r=1"), QStringLiteral("'\r=1")},
+    {"age_below_zero", "Sen", QStringLiteral("-5"), QStringLiteral("'-5")},
+    {"age_with_a_formula", "Sen", QStringLiteral("=2*3"), QStringLiteral("'=2*3")},
+    {"plain_name", "FName", QStringLiteral("مریم"), QStringLiteral("مریم")},
+    {"name_with_a_minus_inside", "LName", QStringLiteral("رضایی-نیا"), QStringLiteral("رضایی-نیا")},
+    {"score", "E", QStringLiteral("30"), QStringLiteral("30")},
+    {"age", "Sen", QStringLiteral("41"), QStringLiteral("41")},
+};
+
+TEST(CsvCells, ThatASpreadsheetWouldRunAreWrittenAsText) {
+    AppFolder folder;
+    std::vector<Examinee> rows;
+    for (const CellCase& c : kCells) {
+        Examinee e{texts({"", "علی", "رضایی", "مرد", "30", "مجرد", "", "A", "1403/01/05", "10:30", "1", "2",
+                          "3", "4", "5"}),
+                   QString(),
+                   {}};
+        e.ide[0] = QStringLiteral("c%1").arg(rows.size());
+        e.ide[kFields.indexOf(QLatin1String(c.field))] = c.stored;
+        e.answerCode = e.ide[0];
+        e.answers = answersFrom(static_cast<int>(rows.size()) + 2, true);
+        rows.push_back(e);
+    }
+    insert(folder.databasePath(), rows);
+    RecordView view(folder.databasePath(), QStringLiteral("IDE"));
+    const QString target = folder.filePath(QStringLiteral("cells.csv"));
+    ASSERT_TRUE(list_export::write(view, {false, true}, list_export::Format::Csv, target).ok());
+    const QJsonArray read = readBack(QStringLiteral("csv"), target)[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(read.size(), static_cast<qsizetype>(std::size(kCells)) + 1);
+    for (std::size_t i = 0; i < std::size(kCells); ++i) {
+        const CellCase& c = kCells[i];
+        const QJsonArray row = read[static_cast<qsizetype>(i) + 1].toArray();
+        EXPECT_EQ(row[kFields.indexOf(QLatin1String(c.field))].toString().toStdString(), c.read.toStdString())
+            << c.name;
+    }
 }
 
 // A long list: its export shows progress over its window, lets the window

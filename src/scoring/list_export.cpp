@@ -224,6 +224,40 @@ private:
     int error_ = 0;
 };
 
+// A plain number of the kind a score, an age or an answer holds: digits,
+// perhaps with a decimal part. Never negative, so never a formula.
+bool plainNumber(QStringView text) {
+    qsizetype digits = 0;
+    bool point = false;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            ++digits;
+        } else if (c == u'.' && !point && digits > 0) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0 && !text.endsWith(u'.');
+}
+
+// A spreadsheet runs a cell that begins with one of these as a formula, or
+// turns it into a number ("+98912…", "-5"). Such a cell gets an apostrophe
+// before it, so that the spreadsheet shows the operator's text as text.
+bool spreadsheetWouldRun(QStringView text) {
+    if (text.isEmpty()) return false;
+    const QChar first = text.front();
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
+           first == u'\r';
+}
+
+// The text of a cell as written: a number column's plain numbers as they
+// are, anything else guarded.
+QString csvCell(const QString& value, bool number) {
+    if (number && plainNumber(value)) return value;
+    return spreadsheetWouldRun(value) ? QLatin1Char('\'') + value : value;
+}
+
 // Quoted when a comma, a quote or a line break would otherwise end it.
 void putCsvField(Output& out, const QString& value) {
     const QByteArray bytes = value.toUtf8();
@@ -254,8 +288,9 @@ void putCsvAnswers(Output& out, const QByteArray& packed) {
         out.put(QByteArray(kItems, ','));
         return;
     }
-    const bool plain =
-        !packed.contains(',') && !packed.contains('"') && !packed.contains('\r') && !packed.contains('\n');
+    // Plain when every value is digits, as the test window stores them.
+    const bool plain = std::all_of(packed.begin(), packed.end(),
+                                   [](char c) { return (c >= '0' && c <= '9') || c == '\x1f'; });
     if (plain) {
         QByteArray line = packed;
         out.put(',');
@@ -264,7 +299,7 @@ void putCsvAnswers(Output& out, const QByteArray& packed) {
     }
     for (const QByteArray& value : packed.split('\x1f')) {
         out.put(',');
-        putCsvField(out, QString::fromUtf8(value));
+        putCsvField(out, csvCell(QString::fromUtf8(value), true));
     }
 }
 
@@ -279,7 +314,7 @@ int writeCsv(const Table& table, int fd, Progress& progress) {
         table.row(r, row);
         for (std::size_t i = 0; i < row.size(); ++i) {
             if (i > 0) out.put(',');
-            putCsvField(out, row[i].text);
+            putCsvField(out, csvCell(row[i].text, row[i].number));
         }
         if (table.withAnswers()) putCsvAnswers(out, table.answers(r));
         out.put(QByteArrayLiteral("\r\n"));

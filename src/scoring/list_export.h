@@ -40,8 +40,11 @@ QStringList headers(const Options& options);
 
 // Writes the rows into target: beside it first, in a hidden partial file,
 // renamed over target once complete and forced to disk, readable by its
-// owner only. On failure or when cancelled nothing is left at target and an
-// older file there stays.
+// owner only. In a CSV file, a text cell that a spreadsheet would run as a
+// formula or read as a number (one beginning with =, +, -, @, a tab or a
+// carriage return) is written with an apostrophe before it; a number column
+// keeps its plain numbers as numbers. On failure or when cancelled nothing is
+// left at target and an older file there stays.
 // A long list shows its progress over owner, with a button that cancels,
 // and the windows keep repainting meanwhile. The answer sheets and item
 // texts come from store.
