@@ -2,6 +2,7 @@
 // readers that are not ours: Python's csv module and openpyxl.
 #include "data/record_view.h"
 #include "data/sqlite.h"
+#include "platform/file_texts.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/report.h"
 #include "scoring/data_r_print.h"
@@ -18,14 +19,15 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWidget>
@@ -46,19 +48,20 @@ constexpr int kItems = 50;
 
 QStringList texts(std::initializer_list<const char*> utf8) {
     QStringList out;
-    for (const char* t : utf8) out << QString::fromUtf8(t);
+    for (const char* t : utf8)
+        out << QString::fromUtf8(t);
     return out;
 }
 
-const QStringList kFields =
-    texts({"Code", "FName", "LName", "Jens", "Sen", "Taahol", "Tahsil", "Group", "Date", "Time", "E", "A", "C", "ES", "O"});
+const QStringList kFields = texts({"Code", "FName", "LName", "Jens", "Sen", "Taahol", "Tahsil", "Group",
+                                   "Date", "Time", "E", "A", "C", "ES", "O"});
 const QStringList kNumberFields = texts({"Sen", "E", "A", "C", "ES", "O"});
 
 // An examinee as stored; an empty text is stored as NULL.
 struct Examinee {
-    QStringList ide;         // the fields of kFields, in order
-    QString answerCode;      // the answer sheet's code; empty: no sheet
-    QStringList answers;     // 50 stored values
+    QStringList ide;     // the fields of kFields, in order
+    QString answerCode;  // the answer sheet's code; empty: no sheet
+    QStringList answers; // 50 stored values
 };
 
 QStringList answersFrom(int seed, bool complete) {
@@ -79,9 +82,10 @@ std::vector<Examinee> awkwardExaminees() {
         {texts({" 42 ", "line\nbreak", "Mixed فارسی Latin", "زن", "", "مجرد", "a\r\nb", "it's", "1403/02/10",
                 "09:05", "", "", "", "", ""}),
          QStringLiteral("42"), answersFrom(7, false)},
-        {texts({"X3", "=SUM(A1)", "'lead", "مرد", "41", "", "", "ب", "1403/12/29", "23:59", "0", "50", "", "12",
-                "7"}),
-         QString(), {}},
+        {texts({"X3", "=SUM(A1)", "'lead", "مرد", "41", "", "", "ب", "1403/12/29", "23:59", "0", "50", "",
+                "12", "7"}),
+         QString(),
+         {}},
     };
 }
 
@@ -90,28 +94,46 @@ void insert(const QString& database, const std::vector<Examinee>& examinees) {
     connection.exec("DELETE FROM IDE; DELETE FROM Answer;");
     std::string ideSql = "INSERT INTO IDE (";
     std::string answerSql = "INSERT INTO Answer (Code";
-    for (int i = 0; i < kFields.size(); ++i) ideSql += (i ? ", " : "") + sql::quoteIdentifier(kFields[i].toStdString());
+    for (int i = 0; i < kFields.size(); ++i)
+        ideSql += (i ? ", " : "") + sql::quoteIdentifier(kFields[i].toStdString());
     ideSql += ") VALUES (?1";
-    for (int i = 2; i <= kFields.size(); ++i) ideSql += ", ?" + std::to_string(i);
-    for (int item = 1; item <= kItems; ++item) answerSql += ", " + sql::quoteIdentifier(std::to_string(item));
+    for (int i = 2; i <= kFields.size(); ++i)
+        ideSql += ", ?" + std::to_string(i);
+    for (int item = 1; item <= kItems; ++item)
+        answerSql += ", " + sql::quoteIdentifier(std::to_string(item));
     answerSql += ") VALUES (?1";
-    for (int i = 2; i <= kItems + 1; ++i) answerSql += ", ?" + std::to_string(i);
+    for (int i = 2; i <= kItems + 1; ++i)
+        answerSql += ", ?" + std::to_string(i);
     sql::Statement ide(connection, ideSql + ")");
     sql::Statement answer(connection, answerSql + ")");
     const auto bind = [](sql::Statement& s, int index, const QString& value) {
-        if (value.isEmpty()) s.bindNull(index);
-        else s.bindText(index, value.toStdString());
+        if (value.isEmpty())
+            s.bindNull(index);
+        else
+            s.bindText(index, value.toStdString());
     };
     for (const Examinee& e : examinees) {
-        for (int i = 0; i < e.ide.size(); ++i) bind(ide, i + 1, e.ide[i]);
+        for (int i = 0; i < e.ide.size(); ++i)
+            bind(ide, i + 1, e.ide[i]);
         ide.step();
         ide.reset();
         if (e.answerCode.isEmpty()) continue;
         bind(answer, 1, e.answerCode);
-        for (int i = 0; i < kItems; ++i) bind(answer, i + 2, e.answers[i]);
+        for (int i = 0; i < kItems; ++i)
+            bind(answer, i + 2, e.answers[i]);
         answer.step();
         answer.reset();
     }
+}
+
+// A spreadsheet runs a cell that begins with one of these as a formula (or
+// reads it as a number); such a cell is written with an apostrophe before
+// it, as text. A number column keeps plain numbers as they are.
+QString asCsvShowsIt(const QString& text, bool number) {
+    static const QRegularExpression plainNumber(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+    if (number && plainNumber.match(text).hasMatch()) return text;
+    const bool runs = !text.isEmpty() && QStringLiteral("=+-@\t\r").contains(text.front());
+    return runs ? QLatin1Char('\'') + text : text;
 }
 
 // Prints the file as JSON: rows of cells, and for a workbook the look of
@@ -143,7 +165,8 @@ json.dump(out, sys.stdout)
 
 QJsonObject readBack(const QString& kind, const QString& path) {
     QProcess python;
-    python.start(QStringLiteral(PENTARIX_PYTHON3), {QStringLiteral("-c"), QString::fromUtf8(kReader), kind, path});
+    python.start(QStringLiteral(PENTARIX_PYTHON3),
+                 {QStringLiteral("-c"), QString::fromUtf8(kReader), kind, path});
     python.waitForFinished(60000);
     const QByteArray out = python.readAllStandardOutput();
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
@@ -164,7 +187,8 @@ protected:
         view = std::make_unique<RecordView>(folder.databasePath(), QStringLiteral("IDE"));
         pentarix::DataRPrint& list = pentarix::dataRPrint();
         list.setRowSource(*view);
-        list.setLabelText(QStringLiteral("Section4"), QStringLiteral("Label9"), QStringLiteral("کلینیک آرامش"));
+        list.setLabelText(QStringLiteral("Section4"), QStringLiteral("Label9"),
+                          QStringLiteral("کلینیک آرامش"));
         list.Show();
         preview = list.report().preview();
         ASSERT_NE(preview, nullptr);
@@ -197,17 +221,23 @@ protected:
     static QJsonArray expectedRow(const Examinee& e, const Case& c, bool typed) {
         QJsonArray row;
         const auto cell = [&](const QString& text, bool number) {
-            if (!typed) row.append(text);
-            else if (text.isEmpty()) row.append(QJsonValue::Null);
-            else if (number) row.append(text.toDouble());
-            else row.append(text);
+            if (!typed)
+                row.append(asCsvShowsIt(text, number));
+            else if (text.isEmpty())
+                row.append(QJsonValue::Null);
+            else if (number)
+                row.append(text.toDouble());
+            else
+                row.append(text);
         };
         for (int i = 0; i < kFields.size(); ++i) {
-            if (!c.names && (kFields[i] == QLatin1String("FName") || kFields[i] == QLatin1String("LName"))) continue;
+            if (!c.names && (kFields[i] == QLatin1String("FName") || kFields[i] == QLatin1String("LName")))
+                continue;
             cell(e.ide[i], kNumberFields.contains(kFields[i]));
         }
         if (!c.answers) return row;
-        for (int i = 0; i < kItems; ++i) cell(e.answerCode.isEmpty() ? QString() : e.answers[i], true);
+        for (int i = 0; i < kItems; ++i)
+            cell(e.answerCode.isEmpty() ? QString() : e.answers[i], true);
         return row;
     }
 
@@ -220,9 +250,10 @@ protected:
             const QJsonArray want = expectedRow(examinees[r], c, typed);
             ASSERT_EQ(got.size(), want.size()) << "row " << r;
             for (qsizetype i = 0; i < want.size(); ++i) {
-                EXPECT_EQ(got[i], want[i]) << "row " << r << " column " << headers[i].toStdString() << ": "
-                                           << QJsonDocument(QJsonArray{got[i]}).toJson().toStdString() << " for "
-                                           << QJsonDocument(QJsonArray{want[i]}).toJson().toStdString();
+                EXPECT_EQ(got[i], want[i])
+                    << "row " << r << " column " << headers[i].toStdString() << ": "
+                    << QJsonDocument(QJsonArray{got[i]}).toJson().toStdString() << " for "
+                    << QJsonDocument(QJsonArray{want[i]}).toJson().toStdString();
             }
         }
     }
@@ -233,9 +264,11 @@ protected:
         for (int item = 1; item <= kItems; ++item) {
             const QJsonArray row = rows[item].toArray();
             EXPECT_EQ(row[0].toDouble(), item);
-            EXPECT_EQ(row[2].toString(), pentarix::ItemKey::isReversed(item) ? pentarix::export_texts::kReversed
-                                                                             : pentarix::export_texts::kForward);
-            EXPECT_EQ(row[3].toString(), folder.scalar(QStringLiteral("SELECT QU FROM QU WHERE ID = %1").arg(item)));
+            EXPECT_EQ(row[2].toString(), pentarix::ItemKey::isReversed(item)
+                                             ? pentarix::export_texts::kReversed
+                                             : pentarix::export_texts::kForward);
+            EXPECT_EQ(row[3].toString(),
+                      folder.scalar(QStringLiteral("SELECT QU FROM QU WHERE ID = %1").arg(item)));
         }
         EXPECT_TRUE(items[QStringLiteral("rtl")].toBool());
     }
@@ -329,6 +362,78 @@ INSTANTIATE_TEST_SUITE_P(Lists, ExportFailure,
                                            Case{"xlsx", list_export::Format::Xlsx, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A name the system takes for the file but not for the partial file beside
+// it: the operator is told that the name is too long.
+TEST_P(ExportFailure, ForANameNearTheLimitSaysTheNameIsTooLong) {
+    const Case& c = GetParam();
+    const QString ending =
+        c.format == list_export::Format::Csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
+    const QString name = QStringLiteral("ف").repeated(120) + ending; // 240 bytes and the ending
+    ASSERT_LE(QFile::encodeName(name).size(), 255);
+    const QString target = folder.filePath(name);
+    exportThroughPreview(c, target);
+    ASSERT_EQ(modal.messages().size(), 1);
+    EXPECT_TRUE(modal.messages().front().startsWith(pentarix::export_texts::kFailed));
+    EXPECT_TRUE(modal.messages().front().contains(pentarix::file_texts::kNameTooLong))
+        << modal.messages().front().toStdString();
+    EXPECT_TRUE(preview->isVisible());
+}
+
+// Cells a spreadsheet would run as formulas, or turn into numbers, are read
+// back as the text the operator typed with an apostrophe before it; the
+// scores and other plain numbers stay numbers.
+struct CellCase {
+    const char* name;
+    const char* field;
+    QString stored;
+    QString read; // as a spreadsheet's CSV reader gets it
+};
+
+const CellCase kCells[] = {
+    {"code_with_equals", "Code", QStringLiteral("=1+2"), QStringLiteral("'=1+2")},
+    {"code_as_a_phone_number", "Code", QStringLiteral("+989121234567"), QStringLiteral("'+989121234567")},
+    {"code_with_minus", "Code", QStringLiteral("-5"), QStringLiteral("'-5")},
+    {"first_name_with_at", "FName", QStringLiteral("@SUM(A1:A9)"), QStringLiteral("'@SUM(A1:A9)")},
+    {"last_name_with_a_formula", "LName", QStringLiteral("=HYPERLINK(\"http://x\",\"y\")"),
+     QStringLiteral("'=HYPERLINK(\"http://x\",\"y\")")},
+    {"group_with_a_tab", "Group", QStringLiteral("\t=1"), QStringLiteral("'\t=1")},
+    {"education_with_a_carriage_return", "Tahsil", QStringLiteral("\r=1"), QStringLiteral("'\r=1")},
+    {"age_below_zero", "Sen", QStringLiteral("-5"), QStringLiteral("'-5")},
+    {"age_with_a_formula", "Sen", QStringLiteral("=2*3"), QStringLiteral("'=2*3")},
+    {"plain_name", "FName", QStringLiteral("مریم"), QStringLiteral("مریم")},
+    {"name_with_a_minus_inside", "LName", QStringLiteral("رضایی-نیا"), QStringLiteral("رضایی-نیا")},
+    {"score", "E", QStringLiteral("30"), QStringLiteral("30")},
+    {"age", "Sen", QStringLiteral("41"), QStringLiteral("41")},
+};
+
+TEST(CsvCells, ThatASpreadsheetWouldRunAreWrittenAsText) {
+    AppFolder folder;
+    std::vector<Examinee> rows;
+    for (const CellCase& c : kCells) {
+        Examinee e{texts({"", "علی", "رضایی", "مرد", "30", "مجرد", "", "A", "1403/01/05", "10:30", "1", "2",
+                          "3", "4", "5"}),
+                   QString(),
+                   {}};
+        e.ide[0] = QStringLiteral("c%1").arg(rows.size());
+        e.ide[kFields.indexOf(QLatin1String(c.field))] = c.stored;
+        e.answerCode = e.ide[0];
+        e.answers = answersFrom(static_cast<int>(rows.size()) + 2, true);
+        rows.push_back(e);
+    }
+    insert(folder.databasePath(), rows);
+    RecordView view(folder.databasePath(), QStringLiteral("IDE"));
+    const QString target = folder.filePath(QStringLiteral("cells.csv"));
+    ASSERT_TRUE(list_export::write(view, {false, true}, list_export::Format::Csv, target).ok());
+    const QJsonArray read = readBack(QStringLiteral("csv"), target)[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(read.size(), static_cast<qsizetype>(std::size(kCells)) + 1);
+    for (std::size_t i = 0; i < std::size(kCells); ++i) {
+        const CellCase& c = kCells[i];
+        const QJsonArray row = read[static_cast<qsizetype>(i) + 1].toArray();
+        EXPECT_EQ(row[kFields.indexOf(QLatin1String(c.field))].toString().toStdString(), c.read.toStdString())
+            << c.name;
+    }
+}
+
 // A long list: its export shows progress over its window, lets the window
 // events run while the file is written, and a cancel leaves no file (an
 // earlier file of the name stays as it was).
@@ -350,14 +455,16 @@ protected:
             answers += QStringLiteral(", \"%1\"").arg(item);
             values += QStringLiteral(", '%1'").arg(item % 5 + 1);
         }
-        folder.exec(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
-                                   "INSERT INTO IDE (Code, FName, LName, Jens, Sen, \"Group\") "
-                                   "SELECT printf('L%05d', i), 'علی', 'رضایی', 'مرد', '30', 'A' FROM k")
-                        .arg(kRows));
-        folder.exec(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
-                                   "INSERT INTO Answer (Code%2) SELECT printf('L%05d', i)%3 FROM k")
-                        .arg(kRows)
-                        .arg(answers, values));
+        folder.exec(
+            QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
+                           "INSERT INTO IDE (Code, FName, LName, Jens, Sen, \"Group\") "
+                           "SELECT printf('L%05d', i), 'علی', 'رضایی', 'مرد', '30', 'A' FROM k")
+                .arg(kRows));
+        folder.exec(
+            QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
+                           "INSERT INTO Answer (Code%2) SELECT printf('L%05d', i)%3 FROM k")
+                .arg(kRows)
+                .arg(answers, values));
     }
     AppFolder folder;
     ScriptedModal modal;
@@ -403,20 +510,21 @@ TEST_P(LongExport, ShowsProgressAndACancelLeavesNoFile) {
     EXPECT_EQ(file.readAll().count('\n'), kRows + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, LongExport,
-                         ::testing::Values(LongCase{"csv_written_whole", list_export::Format::Csv, false, true},
-                                           LongCase{"csv_cancelled_leaves_no_file", list_export::Format::Csv, true,
-                                                    false},
-                                           LongCase{"xlsx_cancelled_keeps_the_earlier_file",
-                                                    list_export::Format::Xlsx, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lists, LongExport,
+    ::testing::Values(LongCase{"csv_written_whole", list_export::Format::Csv, false, true},
+                      LongCase{"csv_cancelled_leaves_no_file", list_export::Format::Csv, true, false},
+                      LongCase{"xlsx_cancelled_keeps_the_earlier_file", list_export::Format::Xlsx, true,
+                               true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExportFileName, IsTheClinicAndTheSolarHijriDay) {
     EXPECT_EQ(list_export::proposedFileName(QStringLiteral("کلینیک آرامش"), QDate(2024, 3, 20),
                                             list_export::Format::Xlsx),
               QStringLiteral("کلینیک آرامش 1403-01-01.xlsx"));
-    EXPECT_EQ(list_export::proposedFileName(QStringLiteral("a/b"), QDate(2024, 3, 20), list_export::Format::Csv),
-              QStringLiteral("a-b 1403-01-01.csv"));
+    EXPECT_EQ(
+        list_export::proposedFileName(QStringLiteral("a/b"), QDate(2024, 3, 20), list_export::Format::Csv),
+        QStringLiteral("a-b 1403-01-01.csv"));
 }
 
 } // namespace

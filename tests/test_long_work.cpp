@@ -2,6 +2,7 @@
 // over the preview, window events between the pages, and no file left behind
 // by a cancelled or failed run.
 #include "data/record_view.h"
+#include "platform/durable_file.h"
 #include "platform/fonts.h"
 #include "platform/long_work.h"
 #include "platform/report/preview_window.h"
@@ -37,11 +38,11 @@ constexpr int kRows = 3000; // four rows to a page: hundreds of pages
 
 // Examinees L00001 .. Ln, made by the database itself in one statement.
 void registerLongList(const AppFolder& folder, int n) {
-    folder.exec(QStringLiteral(
-                    "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
-                    "INSERT INTO IDE (Code, FName, LName, Jens, Sen, Taahol, Tahsil, \"Group\") "
-                    "SELECT printf('L%05d', i), 'علی', 'رضایی', 'مرد', '30', 'مجرد', 'ليسانس', 'A' FROM k")
-                    .arg(n));
+    folder.exec(
+        QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
+                       "INSERT INTO IDE (Code, FName, LName, Jens, Sen, Taahol, Tahsil, \"Group\") "
+                       "SELECT printf('L%05d', i), 'علی', 'رضایی', 'مرد', '30', 'مجرد', 'ليسانس', 'A' FROM k")
+            .arg(n));
 }
 
 // Four rows of 1000 twips to a page, a header on each.
@@ -55,10 +56,13 @@ report::ReportDocument listDocument() {
     report::TextStyle style;
     style.font = pentarix::fonts::nazanin(10);
     doc.pageHeader().setHeight(500);
-    doc.pageHeader().addLabel(QStringLiteral("Label2"), QRect(0, 0, 7000, 450), QStringLiteral("فهرست"), style);
+    doc.pageHeader().addLabel(QStringLiteral("Label2"), QRect(0, 0, 7000, 450), QStringLiteral("فهرست"),
+                              style);
     doc.detail().setHeight(1000);
-    doc.detail().addTextBox(QStringLiteral("txtCode"), QRect(1000, 0, 3000, 900), QStringLiteral("Code"), style);
-    doc.detail().addTextBox(QStringLiteral("txtName"), QRect(4000, 0, 3000, 900), QStringLiteral("LName"), style);
+    doc.detail().addTextBox(QStringLiteral("txtCode"), QRect(1000, 0, 3000, 900), QStringLiteral("Code"),
+                            style);
+    doc.detail().addTextBox(QStringLiteral("txtName"), QRect(4000, 0, 3000, 900), QStringLiteral("LName"),
+                            style);
     return doc;
 }
 

@@ -49,6 +49,9 @@
 #include <tuple>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using pentarix::exitpro;
 using pentarix::Frmbackup;
 using pentarix::test::AppFolder;
@@ -77,7 +80,8 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 QByteArray randomBytes(qsizetype size, quint32 seed) {
     QRandomGenerator generator(seed);
     QByteArray bytes(size, Qt::Uninitialized);
-    for (char& byte : bytes) byte = static_cast<char>(generator.bounded(256));
+    for (char& byte : bytes)
+        byte = static_cast<char>(generator.bounded(256));
     return bytes;
 }
 
@@ -94,7 +98,8 @@ public:
     int messageBox(QWidget* owner, const QString& text, const QString& title, int boxStyle) override {
         return scripted_.messageBox(owner, text, title, boxStyle);
     }
-    QString inputBox(QWidget* owner, const QString& prompt, const QString& title, const QString& text) override {
+    QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
+                     const QString& text) override {
         return scripted_.inputBox(owner, prompt, title, text);
     }
     QString openFileName(QWidget* owner, const pentarix::platform::FileDialogRequest& request) override {
@@ -132,7 +137,8 @@ protected:
     }
     // The only message shown, as text, title and style.
     void expectOneMessage(const QString& text, const QString& title, int boxStyle) const {
-        ASSERT_EQ(modal.count(Kind::Message), 1) << modal.messages().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_EQ(modal.count(Kind::Message), 1)
+            << modal.messages().join(QStringLiteral(" | ")).toStdString();
         const auto& call = *std::find_if(modal.calls.begin(), modal.calls.end(),
                                          [](const auto& c) { return c.kind == Kind::Message; });
         EXPECT_EQ(call.text, text);
@@ -234,30 +240,125 @@ TEST_P(CopyFailures, AreReportedInPersianAndLeaveTheTargetAsItWas) {
     EXPECT_FALSE(QFile::exists(pentarix::partialCopyPath(target)));
 }
 
+INSTANTIATE_TEST_SUITE_P(Cases, CopyFailures,
+                         ::testing::Values(FailureCase{"MissingSource",
+                                                       [](const QString& dir, QString& source, QString&) {
+                                                           source = dir + QStringLiteral("/none.mdbB");
+                                                       },
+                                                       QStringLiteral("پیدا نشد")},
+                                           FailureCase{"SourceIsAFolder",
+                                                       [](const QString& dir, QString& source, QString&) {
+                                                           QDir(dir).mkdir(QStringLiteral("folder.mdbB"));
+                                                           source = dir + QStringLiteral("/folder.mdbB");
+                                                       },
+                                                       QStringLiteral("پوشه است")},
+                                           FailureCase{"TargetFolderMissing",
+                                                       [](const QString& dir, QString&, QString& target) {
+                                                           target =
+                                                               dir + QStringLiteral("/no such folder/x.mdbB");
+                                                       },
+                                                       QStringLiteral("پیدا نشد")},
+                                           FailureCase{"TargetIsAFolder",
+                                                       [](const QString& dir, QString&, QString& target) {
+                                                           QDir(dir).mkdir(QStringLiteral("Back"));
+                                                           target = dir + QStringLiteral("/Back");
+                                                       },
+                                                       QStringLiteral("پوشه است")}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A backup is never a restore: the failure of a backup says nothing of one.
+TEST_F(Maintenance, BackupFailureDoesNotSpeakOfARestore) {
+    Frmbackup& w = loadBackup();
+    w.Text1->setText(folder.filePath(QStringLiteral("no such folder/b.mdbB")));
+    w.VisualButtonEx2->click();
+    ASSERT_EQ(modal.count(Kind::Message), 1);
+    EXPECT_TRUE(modal.calls.back().text.startsWith(texts::kCopyFailed + QLatin1Char('\n')));
+    EXPECT_FALSE(modal.calls.back().text.contains(texts::kRestoreNotDone));
+}
+
+// A backup named as the live database itself, however the name is spelled,
+// is refused: the copy would take the place of the file the program has open.
+struct SelfCase {
+    const char* name;
+    std::function<QString(const AppFolder&)> target;
+};
+
+class BackupOntoTheDatabase : public Maintenance, public ::testing::WithParamInterface<SelfCase> {};
+
+TEST_P(BackupOntoTheDatabase, IsRefusedAndTheDatabaseIsLeftAlone) {
+    folder.addExaminee(QStringLiteral("mine"));
+    const QString target = GetParam().target(folder);
+    ASSERT_FALSE(target.isEmpty());
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder.databasePath()).constData(), &before), 0);
+    Frmbackup& w = loadBackup();
+    w.Text1->setText(target);
+    modal.messageAnswers = {answer::kYes};
+    w.VisualButtonEx2->click();
+    EXPECT_FALSE(modal.ended());
+    EXPECT_FALSE(modal.messages().contains(texts::kBackupDone));
+    ASSERT_FALSE(modal.messages().isEmpty());
+    EXPECT_TRUE(modal.messages().back().contains(texts::kBackupIsTheDatabase))
+        << modal.messages().back().toStdString();
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder.databasePath()).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the database file was replaced";
+    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT Code FROM IDE")), QStringLiteral("mine"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CopyFailures,
-    ::testing::Values(
-        FailureCase{"MissingSource",
-                    [](const QString& dir, QString& source, QString&) { source = dir + QStringLiteral("/none.mdbB"); },
-                    QStringLiteral("پیدا نشد")},
-        FailureCase{"SourceIsAFolder",
-                    [](const QString& dir, QString& source, QString&) {
-                        QDir(dir).mkdir(QStringLiteral("folder.mdbB"));
-                        source = dir + QStringLiteral("/folder.mdbB");
-                    },
-                    QStringLiteral("پوشه است")},
-        FailureCase{"TargetFolderMissing",
-                    [](const QString& dir, QString&, QString& target) {
-                        target = dir + QStringLiteral("/no such folder/x.mdbB");
-                    },
-                    QStringLiteral("پیدا نشد")},
-        FailureCase{"TargetIsAFolder",
-                    [](const QString& dir, QString&, QString& target) {
-                        QDir(dir).mkdir(QStringLiteral("Back"));
-                        target = dir + QStringLiteral("/Back");
-                    },
-                    QStringLiteral("پوشه است")}),
+    Names, BackupOntoTheDatabase,
+    ::testing::Values(SelfCase{"same_path", [](const AppFolder& f) { return f.databasePath(); }},
+                      SelfCase{"spelled_otherwise",
+                               [](const AppFolder& f) {
+                                   return f.filePath(QStringLiteral("Pentarix/../Pentarix/./Pentarix.mdb"));
+                               }},
+                      SelfCase{"through_a_linked_folder",
+                               [](const AppFolder& f) {
+                                   const QString link = f.filePath(QStringLiteral("data"));
+                                   return QFile::link(f.filePath(QStringLiteral("Pentarix")), link)
+                                              ? link + QStringLiteral("/Pentarix.mdb")
+                                              : QString();
+                               }},
+                      SelfCase{"a_second_name_of_the_file",
+                               [](const AppFolder& f) {
+                                   const QString second = f.filePath(QStringLiteral("second.mdbB"));
+                                   return ::link(QFile::encodeName(f.databasePath()).constData(),
+                                                 QFile::encodeName(second).constData()) == 0
+                                              ? second
+                                              : QString();
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A partial file left as a symbolic link (by an older copy, or planted) is
+// removed without following it, and the backup goes on.
+struct LeftoverLinkCase {
+    const char* name;
+    bool pointsAtAFile;
+};
+
+class LeftoverPartialLink : public Maintenance, public ::testing::WithParamInterface<LeftoverLinkCase> {};
+
+TEST_P(LeftoverPartialLink, IsRemovedAndTheBackupIsMade) {
+    const QString target = folder.filePath(QStringLiteral("b.mdbB"));
+    const QString pointedAt = folder.filePath(QStringLiteral("elsewhere"));
+    if (GetParam().pointsAtAFile) writeBytes(pointedAt, QByteArrayLiteral("left elsewhere"));
+    ASSERT_TRUE(QFile::link(pointedAt, pentarix::partialCopyPath(target)));
+    EXPECT_EQ(pentarix::CopyFileInChunks(folder.databasePath(), target), 1)
+        << modal.messages().join(u'|').toStdString();
+    EXPECT_EQ(bytesOf(target), bytesOf(folder.databasePath()));
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_FALSE(QFileInfo(pentarix::partialCopyPath(target)).isSymLink());
+    EXPECT_EQ(QFileInfo::exists(pointedAt), GetParam().pointsAtAFile);
+    if (GetParam().pointsAtAFile) {
+        EXPECT_EQ(bytesOf(pointedAt), QByteArrayLiteral("left elsewhere"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LeftoverPartialLink,
+                         ::testing::Values(LeftoverLinkCase{"pointing_nowhere", false},
+                                           LeftoverLinkCase{"pointing_at_a_file", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Builds a crashed state beside a database: the file with a write half done
 // and the rollback journal that would undo it.
@@ -364,11 +465,13 @@ public:
     void kill() {
         helper_.kill();
         ASSERT_TRUE(helper_.waitForFinished(10000));
-        ASSERT_EQ(helper_.exitStatus(), QProcess::CrashExit) << "the copy onto " << target_.toStdString()
-                                                             << " ended before the kill";
+        ASSERT_EQ(helper_.exitStatus(), QProcess::CrashExit)
+            << "the copy onto " << target_.toStdString() << " ended before the kill";
     }
-    bool finish() { return helper_.waitForFinished(60000) && helper_.exitStatus() == QProcess::NormalExit &&
-                           helper_.exitCode() == 0; }
+    bool finish() {
+        return helper_.waitForFinished(60000) && helper_.exitStatus() == QProcess::NormalExit &&
+               helper_.exitCode() == 0;
+    }
 
 private:
     QProcess helper_;
@@ -458,9 +561,15 @@ std::vector<QString> placeOperatorFiles(const AppFolder& folder, const QString& 
         for (const OperatorFile& file : operatorFiles) {
             const QString path = dir.filePath(QString::fromLatin1(file.name));
             switch (file.kind) {
-            case OperatorFile::File: writeBytes(path, QByteArray(file.name)); break;
-            case OperatorFile::Folder: EXPECT_TRUE(dir.mkdir(QString::fromLatin1(file.name))); break;
-            case OperatorFile::Link: EXPECT_TRUE(QFile::link(linkTarget, path)); break;
+            case OperatorFile::File:
+                writeBytes(path, QByteArray(file.name));
+                break;
+            case OperatorFile::Folder:
+                EXPECT_TRUE(dir.mkdir(QString::fromLatin1(file.name)));
+                break;
+            case OperatorFile::Link:
+                EXPECT_TRUE(QFile::link(linkTarget, path));
+                break;
             }
             placed.push_back(path);
         }
@@ -526,8 +635,10 @@ TEST_P(BadRestoreSources, AreRefusedWithTheCopyFailureAndTheDatabaseStaysAsItWas
 
     ASSERT_EQ(modal.count(Kind::Message), 2);
     const auto& failure = modal.calls.back();
-    EXPECT_TRUE(failure.text.startsWith(texts::kCopyFailed + QLatin1Char('\n'))) << failure.text.toStdString();
+    EXPECT_TRUE(failure.text.startsWith(texts::kCopyFailed + QLatin1Char('\n')))
+        << failure.text.toStdString();
     EXPECT_TRUE(failure.text.contains(GetParam().words)) << failure.text.toStdString();
+    EXPECT_TRUE(failure.text.contains(texts::kRestoreNotDone)) << failure.text.toStdString();
     EXPECT_EQ(failure.style, style::kIconCritical | style::kRightToLeftReading);
     EXPECT_EQ(bytesOf(folder.databasePath()), before);
     EXPECT_FALSE(modal.ended());
@@ -564,13 +675,15 @@ INSTANTIATE_TEST_SUITE_P(
                        return fileWith(f, "half.mdbB", bytesOf(goodBackup(f)).left(2 * 4096));
                    },
                    QStringLiteral("آسیب")},
-        SourceCase{"TruncatedMidPage",
-                   [](const AppFolder& f) { return fileWith(f, "cut.mdbB", bytesOf(goodBackup(f)).left(10000)); },
-                   QStringLiteral("آسیب")},
+        SourceCase{
+            "TruncatedMidPage",
+            [](const AppFolder& f) { return fileWith(f, "cut.mdbB", bytesOf(goodBackup(f)).left(10000)); },
+            QStringLiteral("آسیب")},
         SourceCase{"DamagedPage",
                    [](const AppFolder& f) {
                        QByteArray bytes = bytesOf(goodBackup(f));
-                       for (qsizetype i = 6 * 4096 + 8; i < 7 * 4096; ++i) bytes[i] = '\x5a'; // the items
+                       for (qsizetype i = 6 * 4096 + 8; i < 7 * 4096; ++i)
+                           bytes[i] = '\x5a'; // the items
                        return fileWith(f, "damaged.mdbB", bytes);
                    },
                    QStringLiteral("آسیب")},
@@ -799,8 +912,7 @@ protected:
             EXPECT_FALSE(caption.isEmpty());
             EXPECT_FALSE(caption.contains(latin)) << caption.toStdString();
             EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << caption.toStdString();
-            EXPECT_GE(header->sectionSize(column), view->sizeHintForColumn(column))
-                << caption.toStdString();
+            EXPECT_GE(header->sectionSize(column), view->sizeHintForColumn(column)) << caption.toStdString();
         }
         // The kind of a file names its suffix; nothing else is Latin.
         for (const QString& shown : {cell(file, 1), cell(file, 3), cell(folder, 2), cell(folder, 3)}) {
@@ -964,8 +1076,10 @@ TEST_F(Maintenance, ClosingTheBackupWindowEndsTheProgram) {
     for (const bool byButton : {true, false}) {
         modal.clear();
         Frmbackup& w = loadBackup();
-        if (byButton) w.Command1->click();
-        else w.close();
+        if (byButton)
+            w.Command1->click();
+        else
+            w.close();
         EXPECT_TRUE(modal.ended()) << (byButton ? "exit button" : "close box");
         EXPECT_FALSE(pentarix::isLoaded<Frmbackup>());
     }
@@ -985,7 +1099,8 @@ TEST(BackupMessages, CopyFailureShowsACriticalRightToLeftBox) {
         direction = box->layoutDirection();
         box->button(QMessageBox::Ok)->click();
     });
-    EXPECT_EQ(pentarix::CopyFileInChunks(folder.filePath(QStringLiteral("none")), folder.filePath(QStringLiteral("t"))),
+    EXPECT_EQ(pentarix::CopyFileInChunks(folder.filePath(QStringLiteral("none")),
+                                         folder.filePath(QStringLiteral("t"))),
               0);
     EXPECT_TRUE(text.startsWith(texts::kCopyFailed));
     EXPECT_EQ(icon, QMessageBox::Critical);
@@ -1030,8 +1145,10 @@ TEST_F(Maintenance, ExitDialogLooksAsDesigned) {
     EXPECT_FALSE(d.Check1->isChecked());
     EXPECT_EQ(d.Check1->palette().color(QPalette::WindowText), QColor(128, 64, 64));
     EXPECT_NE(d.Check1->focusPolicy(), Qt::NoFocus);
-    for (QLabel* picture : {d.k1, d.k2}) EXPECT_EQ(picture->geometry(), twips::rect(2460, 2220, 1440, 525));
-    for (QLabel* picture : {d.C1, d.C2}) EXPECT_EQ(picture->geometry(), twips::rect(360, 2220, 1440, 525));
+    for (QLabel* picture : {d.k1, d.k2})
+        EXPECT_EQ(picture->geometry(), twips::rect(2460, 2220, 1440, 525));
+    for (QLabel* picture : {d.C1, d.C2})
+        EXPECT_EQ(picture->geometry(), twips::rect(360, 2220, 1440, 525));
     for (QLabel* picture : {d.k1, d.k2, d.C1, d.C2}) {
         EXPECT_FALSE(picture->pixmap().isNull()) << picture->objectName().toStdString();
         EXPECT_EQ(picture->focusPolicy(), Qt::NoFocus);
@@ -1106,7 +1223,8 @@ TEST_F(Maintenance, CancellingBringsAFreshMainWindowBack) {
     pentarix::Frm1& main = pentarix::form<pentarix::Frm1>();
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(main.Text3->text(), QStringLiteral("2"));
-    for (QWidget* panel : {main.Frame6, main.Frame8, main.Frame9, main.Frame10}) EXPECT_FALSE(panel->isVisible());
+    for (QWidget* panel : {main.Frame6, main.Frame8, main.Frame9, main.Frame10})
+        EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(main.styleSheet().isEmpty());
 }
 

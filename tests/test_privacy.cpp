@@ -5,8 +5,8 @@
 #include "data/sqlite.h"
 #include "maintenance/frmbackup.h"
 #include "maintenance/frmbackup_texts.h"
+#include "platform/durable_file.h"
 #include "platform/fonts.h"
-#include "platform/long_work.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/printout.h"
 #include "platform/report/report.h"
@@ -29,9 +29,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <atomic>
 #include <functional>
 #include <optional>
+#include <thread>
 
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +113,9 @@ public:
     void openFolder() { setMode(databaseFolder(), kOpenFolder); }
     // Not a hot journal: its first byte is zero, and the engine leaves it be.
     void openJournal() { writeOpenFile(journal(), QByteArray(512, '\0')); }
+    QString backFolder() const { return folder.filePath(pentarix::frmbackup_texts::kBackFolder); }
+    QString applicationFolder() const { return folder.path(); }
+    static void setMode(const QString& path, mode_t mode) { ::setMode(path, mode); }
 
 protected:
     UsualUmask umask;
@@ -176,7 +183,6 @@ protected:
         w.show();
         return w;
     }
-    QString backFolder() const { return folder.filePath(pentarix::frmbackup_texts::kBackFolder); }
 };
 
 TEST_F(BackupWindow, ProposedFolderIsMadeOwnerOnlyAndABackupInItToo) {
@@ -349,6 +355,75 @@ INSTANTIATE_TEST_SUITE_P(
                       ExportCase{"excel_over_a_file_others_could_read", list_export::Format::Xlsx, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// In a folder every account may write to, another account watches for the
+// partial file and swaps its name for a link to a file of its own the moment
+// it appears. The records must never reach that file.
+class NameSwapper {
+public:
+    NameSwapper(const QString& folder, const QString& partialName, const QString& theirs)
+        : inotify_(::inotify_init1(IN_CLOEXEC)) {
+        ::inotify_add_watch(inotify_, QFile::encodeName(folder).constData(), IN_CREATE);
+        const QByteArray partial = QFile::encodeName(QDir(folder).filePath(partialName));
+        const QByteArray link = QFile::encodeName(QDir(folder).filePath(QStringLiteral("their-link")));
+        const QByteArray target = QFile::encodeName(theirs);
+        watcher_ = std::thread([=, this] {
+            alignas(inotify_event) char buffer[4096];
+            pollfd poll{inotify_, POLLIN, 0};
+            while (!stop_.load() && !swapped_.load()) {
+                if (::poll(&poll, 1, 20) <= 0) continue;
+                const ssize_t n = ::read(inotify_, buffer, sizeof buffer);
+                for (ssize_t at = 0; at < n;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                    if (event->len == 0 || QFile::encodeName(partialName) != event->name) continue;
+                    ::symlink(target.constData(), link.constData());
+                    swapped_.store(::rename(link.constData(), partial.constData()) == 0);
+                }
+            }
+        });
+    }
+    ~NameSwapper() {
+        stop_.store(true);
+        watcher_.join();
+        ::close(inotify_);
+    }
+    bool swapped() const { return swapped_.load(); }
+
+private:
+    int inotify_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> swapped_{false};
+    std::thread watcher_;
+};
+
+TEST_F(PrivateRecords, ExcelExportInAFolderOthersCanWriteNeverReachesAnotherAccountsFile) {
+    folder.exec(
+        QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 3000) "
+                       "INSERT INTO IDE (Code, FName, LName) SELECT printf('S%05d', i), 'مریم', 'رضایی' "
+                       "FROM k"));
+    const QString shared = folder.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    setMode(shared, 0777);
+    const QString theirs = QDir(shared).filePath(QStringLiteral("theirs"));
+    writeOpenFile(theirs, QByteArray());
+    setMode(theirs, 0666);
+    const QString target = QDir(shared).filePath(QStringLiteral("list.xlsx"));
+    RecordView ide(folder.databasePath(), QStringLiteral("IDE"));
+    list_export::Result result;
+    bool swapped = false;
+    {
+        NameSwapper other(shared, QFileInfo(list_export::partialPath(target)).fileName(), theirs);
+        result = list_export::write(ide, {true, true}, list_export::Format::Xlsx, target);
+        swapped = other.swapped();
+    }
+    ASSERT_TRUE(swapped) << "the partial file was never seen";
+    EXPECT_EQ(QFileInfo(theirs).size(), 0) << "the workbook went into the other account's file";
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    if (result.ok()) {
+        EXPECT_TRUE(bytesOf(target).startsWith("PK"));
+    }
+}
+
 // --- The start.
 
 struct OpenCase {
@@ -370,6 +445,13 @@ TEST_P(OpenAtStart, IsClosedToOthersWithoutAWord) {
     EXPECT_EQ(modeOf(databaseFolder()), kFolder);
     EXPECT_EQ(modeOf(journal()), withJournal ? std::optional<mode_t>(kFile) : std::nullopt);
     EXPECT_EQ(bytesOf(folder.databasePath()), before);
+    EXPECT_EQ(*modeOf(folder.path()) & 077, 0u) << "the application folder stays open";
+    if (QFileInfo::exists(backFolder())) {
+        EXPECT_EQ(modeOf(backFolder()), kFolder);
+        for (const QString& name : QDir(backFolder()).entryList(QDir::Files | QDir::Hidden)) {
+            EXPECT_EQ(modeOf(QDir(backFolder()).filePath(name)), kFile) << name.toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -378,6 +460,20 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"file_the_group_can_write", [](PrivateRecords& t) { t.openFile(0620); }},
                       OpenCase{"journal_others_can_read", [](PrivateRecords& t) { t.openJournal(); }},
                       OpenCase{"folder_others_can_read", [](PrivateRecords& t) { t.openFolder(); }},
+                      OpenCase{"application_folder_others_can_write",
+                               [](PrivateRecords& t) { t.setMode(t.applicationFolder(), 0777); }},
+                      OpenCase{"back_folder_others_can_write",
+                               [](PrivateRecords& t) {
+                                   QDir().mkpath(t.backFolder());
+                                   t.setMode(t.backFolder(), 0777);
+                               }},
+                      OpenCase{"backup_others_can_read",
+                               [](PrivateRecords& t) {
+                                   QDir().mkpath(t.backFolder());
+                                   t.setMode(t.backFolder(), kFolder);
+                                   writeOpenFile(QDir(t.backFolder()).filePath(QStringLiteral("old.mdbB")),
+                                                 "b");
+                               }},
                       OpenCase{"all_of_them",
                                [](PrivateRecords& t) {
                                    t.openFile(0666);

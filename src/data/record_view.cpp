@@ -1,4 +1,5 @@
 #include "data/record_view.h"
+#include "data/left_to_right.h"
 
 #include "data/data_error.h"
 
@@ -53,7 +54,7 @@ OwnedCell storedForm(const OwnedCell& cell, const DataStore::Column& column) {
         stored.real = real;
     } else {
         throw DataError(DataError::Kind::NotNumber,
-                        QStringLiteral("مقدار فیلد \u2066%1\u2069 باید عدد باشد: \u2068%2\u2069").arg(column.name, trimmed));
+                        QStringLiteral("مقدار فیلد %1 باید عدد باشد: \u2068%2\u2069").arg(leftToRight(column.name), trimmed));
     }
     return stored;
 }
@@ -237,7 +238,7 @@ int RecordView::requireColumn(const QString& field) const {
     const int column = columnIndex(field);
     if (column < 0) {
         throw DataError(DataError::Kind::UnknownField,
-                        QStringLiteral("فیلد \u2068%1\u2069 در جدول \u2066%2\u2069 نیست.").arg(field, table_->name));
+                        QStringLiteral("فیلد \u2068%1\u2069 در جدول %2 نیست.").arg(field, leftToRight(table_->name)));
     }
     return column;
 }

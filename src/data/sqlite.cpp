@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <string>
 #include <utility>
 
 namespace pentarix::sql {
@@ -37,6 +38,19 @@ Connection Connection::openWith(const std::string& path, int flags) {
     // Several views of one process share the file; a short wait covers the
     // moments another connection of ours holds the write lock.
     sqlite3_busy_timeout(db, 2000);
+    // A transaction is final when its rollback journal is removed. At the
+    // default level that removal is not forced to disk, and a power cut soon
+    // after a commit can bring the journal back, so that the next open rolls
+    // the committed transaction back. EXTRA forces the journal's folder after
+    // the removal; the journal stays the rollback kind, beside the file.
+    char* error = nullptr;
+    if (sqlite3_exec(db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "PRAGMA synchronous";
+        sqlite3_free(error);
+        const int extended = sqlite3_extended_errcode(db);
+        sqlite3_close(db);
+        throw Error(extended, "cannot open " + path + ": " + message);
+    }
     return Connection(db);
 }
 
@@ -50,7 +64,9 @@ Connection Connection::create(const std::string& path) {
     return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
 Connection::Connection(Connection&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
 
@@ -87,17 +103,23 @@ void Connection::exec(const std::string& sql) {
     }
 }
 
-std::int64_t Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t Connection::lastInsertRowid() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
-int Connection::changes() const { return sqlite3_changes(db_); }
+int Connection::changes() const {
+    return sqlite3_changes(db_);
+}
 
 Statement::Statement(const Connection& connection, std::string_view sql) : connection_(connection) {
-    const int rc = sqlite3_prepare_v2(connection.handle(), sql.data(), static_cast<int>(sql.size()), &stmt_,
-                                      nullptr);
+    const int rc =
+        sqlite3_prepare_v2(connection.handle(), sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) connection.raise(rc, "prepare");
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
 bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
@@ -112,23 +134,37 @@ void Statement::reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-void Statement::bindNull(int index) { sqlite3_bind_null(stmt_, index); }
+void Statement::bindNull(int index) {
+    sqlite3_bind_null(stmt_, index);
+}
 
-void Statement::bindInt64(int index, std::int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
+void Statement::bindInt64(int index, std::int64_t value) {
+    sqlite3_bind_int64(stmt_, index, value);
+}
 
-void Statement::bindDouble(int index, double value) { sqlite3_bind_double(stmt_, index, value); }
+void Statement::bindDouble(int index, double value) {
+    sqlite3_bind_double(stmt_, index, value);
+}
 
 void Statement::bindText(int index, std::string_view utf8) {
     sqlite3_bind_text(stmt_, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 
-int Statement::columnType(int column) const { return sqlite3_column_type(stmt_, column); }
+int Statement::columnType(int column) const {
+    return sqlite3_column_type(stmt_, column);
+}
 
-std::int64_t Statement::columnInt64(int column) const { return sqlite3_column_int64(stmt_, column); }
+std::int64_t Statement::columnInt64(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
 
-double Statement::columnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+double Statement::columnDouble(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
 
 std::string_view Statement::columnText(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));

@@ -2,7 +2,8 @@
 #include "data/left_to_right.h"
 
 #include "launcher/launcher_texts.h"
-#include "platform/long_work.h"
+#include "platform/durable_file.h"
+#include "platform/owner_only.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,9 @@ const QString kFolderOption = QStringLiteral("--folder");
 const QString kDatabase = QStringLiteral("Pentarix/Pentarix.mdb");
 const QStringList kFolders = {QStringLiteral("Pentarix"), QStringLiteral("Back")};
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
 
 QString engineWords(int error) {
     return leftToRight(QString::fromLocal8Bit(std::strerror(error)));
@@ -37,13 +40,18 @@ QString engineWords(int error) {
 QString causeOf(int error) {
     switch (error) {
     case EACCES:
-    case EPERM: return texts::kNoPermission;
-    case EROFS: return texts::kReadOnlyDisk;
+    case EPERM:
+        return texts::kNoPermission;
+    case EROFS:
+        return texts::kReadOnlyDisk;
     case ENOTDIR:
-    case EEXIST: return texts::kFileInTheWay;
+    case EEXIST:
+        return texts::kFileInTheWay;
     case ENOSPC:
-    case EDQUOT: return texts::kDiskFull;
-    default: return texts::kOtherCause + QLatin1Char('\n') + engineWords(error);
+    case EDQUOT:
+        return texts::kDiskFull;
+    default:
+        return texts::kOtherCause + QLatin1Char('\n') + engineWords(error);
     }
 }
 
@@ -88,10 +96,10 @@ int makeFolder(const QString& path, QString& failedPath) {
     if (parent == path) return ENOENT;
     if (const int error = makeFolder(parent, failedPath)) return error;
     failedPath = path;
-    if (::mkdir(native(path).constData(), 0700) == 0) return 0;
-    // Made meanwhile by another start: fine if it is a folder.
-    if (errno == EEXIST && ::stat(native(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)) return 0;
-    return errno;
+    // Forced to disk with the folder above it: the database copied in next
+    // must not lose its folder in a power cut. One made meanwhile by another
+    // start is fine.
+    return platform::makeFolderDurably(path);
 }
 
 // A folder the program and the launcher write into.
@@ -100,19 +108,6 @@ QString readyFolder(const QString& path) {
     if (const int error = makeFolder(path, failedPath)) return folderFailure(failedPath, error);
     if (::access(native(path).constData(), W_OK | X_OK) != 0) return folderFailure(path, errno);
     return QString();
-}
-
-// Moves the finished copy to its name unless something took the name
-// meanwhile; returns 0 or the error.
-int publishWithoutReplacing(const QString& from, const QString& to) {
-    if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // A file system without the no-replace rename: a hard link never replaces either.
-    if (::link(native(from).constData(), native(to).constData()) != 0) return errno;
-    ::unlink(native(from).constData());
-    return 0;
 }
 
 // Copies the delivered database in as the operator's database when there is
@@ -138,13 +133,12 @@ QString placeDatabase(const QString& folder, const QString& templatePath) {
     const QString partial = platform::PartialFile::partialPathOf(target);
     // What a start killed midway left.
     ::unlink(native(partial).constData());
-    Descriptor out(::open(native(partial).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    Descriptor out(platform::createOwnerOnlyFile(native(partial)));
     if (!out.valid()) return folderFailure(targetFolder, errno);
     const auto failed = [&](int error, const QString& text) {
         ::unlink(native(partial).constData());
         return text.isEmpty() ? folderFailure(targetFolder, error) : text;
     };
-    if (::fchmod(out.get(), 0600) != 0) return failed(errno, QString());
 
     std::vector<char> buffer(1 << 16);
     for (;;) {
@@ -159,14 +153,15 @@ QString placeDatabase(const QString& folder, const QString& templatePath) {
             done += put;
         }
     }
-    if (::fsync(out.get()) != 0 || out.close() != 0) return failed(errno, QString());
-    if (const int error = publishWithoutReplacing(partial, target)) {
+    // Forced to disk and put under the database's name unless something took
+    // the name meanwhile, the folder forced after it.
+    if (const int error = platform::replaceDurably(out.get(), partial, target, {}, true)) {
         ::unlink(native(partial).constData());
         // Someone else's database arrived meanwhile: theirs stays.
         if (error == EEXIST) return QString();
         return folderFailure(targetFolder, error);
     }
-    ::fsync(lock.get());
+    if (out.close() != 0) return folderFailure(targetFolder, errno);
     return QString();
 }
 
@@ -193,7 +188,8 @@ QString linkSharedFiles(const QString& folder, const QString& sharedFolder) {
             // The new link replaces the old one in a single step.
             const QString partial = platform::PartialFile::partialPathOf(link);
             ::unlink(native(partial).constData());
-            if (::symlink(wanted.constData(), native(partial).constData()) != 0) return folderFailure(folder, errno);
+            if (::symlink(wanted.constData(), native(partial).constData()) != 0)
+                return folderFailure(folder, errno);
             if (::rename(native(partial).constData(), native(link).constData()) != 0) {
                 const int error = errno;
                 ::unlink(native(partial).constData());
@@ -272,9 +268,11 @@ QString prepareApplicationFolder(const QString& folder, const QString& sharedFol
 QString startProgram(const QString& program, const QString& folder, const QStringList& arguments) {
     if (::chdir(native(folder).constData()) != 0) return folderFailure(folder, errno);
     std::vector<QByteArray> words{native(program)};
-    for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit());
+    for (const QString& argument : arguments)
+        words.push_back(argument.toLocal8Bit());
     std::vector<char*> argv;
-    for (QByteArray& word : words) argv.push_back(word.data());
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
     return texts::kProgramNotStarted.arg(leftToRight(QDir::toNativeSeparators(program))) + QLatin1Char('\n') +

@@ -4,9 +4,9 @@
 #include "data/data_error.h"
 #include "data/data_store.h"
 #include "maintenance/frmbackup_texts.h"
-#include "platform/long_work.h"
+#include "platform/durable_file.h"
+#include "platform/file_errors.h"
 #include "platform/modal.h"
-#include "platform/owner_only.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,15 +17,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <future>
 #include <memory>
-#include <system_error>
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,34 +29,25 @@ namespace pentarix {
 
 namespace {
 
+QString describe(int error, const QString& path) {
+    return platform::fileErrorText(error, path);
+}
+
 // Paths are Latin text inside Persian sentences: isolated, they keep their order.
 QString shown(const QString& path) { return shownPath(path); }
-
-QString describe(int error, const QString& path) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR: return QStringLiteral("فایل یا پوشه‌ای با این نام پیدا نشد:\n%1").arg(shown(path));
-    case EACCES:
-    case EPERM:
-    case EROFS: return QStringLiteral("اجازهٔ دسترسی به این فایل یا پوشه داده نشده است:\n%1").arg(shown(path));
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("جای خالی دیسک کافی نیست:\n%1").arg(shown(path));
-    case EBUSY:
-    case ETXTBSY: return QStringLiteral("فایل در دست برنامهٔ دیگری است:\n%1").arg(shown(path));
-    case EISDIR: return QStringLiteral("این مسیر یک پوشه است، نه فایل:\n%1").arg(shown(path));
-    default: return QStringLiteral("%1\n%2").arg(QString::fromLocal8Bit(std::strerror(error)), shown(path));
-    }
-}
 
 QString notABackup(const QString& path) {
     return QStringLiteral("این فایل نسخهٔ پشتیبان این برنامه نیست:\n%1").arg(shown(path));
 }
 
 QString damagedBackup(const QString& path) {
-    return QStringLiteral("فایل نسخهٔ پشتیبان ناقص یا آسیب‌دیده است:\n%1").arg(shown(path));
+    return QStringLiteral("فایل نسخهٔ پشتیبان ناقص یا آسیب‌دیده است:\n%1")
+        .arg(shown(path));
 }
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
 
 // A file descriptor, closed when it goes.
 class Descriptor {
@@ -153,85 +140,28 @@ private:
     std::size_t writeLen_ = 0;
 };
 
-// Waits until the disk holds what was written to fd. The disk may take a good
-// part of a second to confirm; the wait happens on a helper thread that does
-// nothing else, so that the window's events keep running meanwhile.
-int syncToDisk(int fd, const std::function<void()>& whileWaiting) {
-    const auto sync = [fd] { return ::fsync(fd) == 0 ? 0 : errno; };
-    if (!whileWaiting) return sync();
-    whileWaiting();
-    std::future<int> synced;
-    try {
-        synced = std::async(std::launch::async, sync);
-    } catch (const std::system_error&) {
-        return sync(); // no thread to be had: the window waits with the disk
-    }
-    do {
-        whileWaiting();
-    } while (synced.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready);
-    return synced.get();
-}
-
 // Window events run between chunks whenever this much time has passed since
 // they last ran: often enough for the window to stay live, rarely enough that
 // the copy keeps the pace of a plain file copy.
 constexpr qint64 kEventSliceMs = 4;
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// A copy holds an flock() on its partial file for as long as it writes it,
-// and the system drops that lock however the copy ends. A partial file that
-// can be locked therefore belongs to no running copy: it is a leftover.
-// Removes the partial file at path if it is such a leftover. Returns 0 when
-// nothing is left under the name, EBUSY when a running copy holds it, or what
-// went wrong.
-int removeIfLeftover(const QByteArray& path) {
-    Descriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file.valid()) return errno == ENOENT ? 0 : errno;
-    struct stat opened {};
-    if (::fstat(file.get(), &opened) != 0) return errno;
-    if (!S_ISREG(opened.st_mode)) return EEXIST; // no copy of ours made that
-    // A file system without flock() cannot tell; the file is taken for a leftover.
-    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return EBUSY;
-    // Another process may have removed the file, and a new copy started
-    // under the name, between the open and the lock.
-    struct stat named {};
-    if (::lstat(path.constData(), &named) != 0) return errno == ENOENT ? 0 : errno;
-    if (!sameFile(opened, named)) return EBUSY;
-    if (::unlink(path.constData()) != 0 && errno != ENOENT) return errno;
-    return 0;
-}
-
-// Makes the partial file, owner-only, and locks it; locked receives its
-// descriptor. Returns 0 or what went wrong; a partial file that another copy
-// makes at the same moment counts as in use.
-int createPartial(const QByteArray& path, int& locked) {
-    Descriptor fresh(platform::createOwnerOnlyFile(path));
-    if (!fresh.valid()) return errno == EEXIST ? EBUSY : errno;
-    if (::flock(fresh.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return EBUSY;
-    struct stat opened {}, named {};
-    const bool known = ::fstat(fresh.get(), &opened) == 0 && ::lstat(path.constData(), &named) == 0;
-    if (!known || !sameFile(opened, named)) return EBUSY;
-    locked = fresh.release();
-    return 0;
-}
-
 quint32 bigEndian32(const unsigned char* bytes) {
-    return (quint32{bytes[0]} << 24) | (quint32{bytes[1]} << 16) | (quint32{bytes[2]} << 8) | quint32{bytes[3]};
+    return (quint32{bytes[0]} << 24) | (quint32{bytes[1]} << 16) | (quint32{bytes[2]} << 8) |
+           quint32{bytes[3]};
 }
 
 } // namespace
 
-QString partialCopyPath(const QString& target) { return platform::PartialFile::partialPathOf(target); }
+QString partialCopyPath(const QString& target) {
+    return platform::PartialFile::partialPathOf(target);
+}
 
 void removeLeftoverCopies(const QString& folder) {
     const QDir dir(folder);
     const auto names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         // What cannot be removed stays; the next copy to its target tries again.
-        if (platform::PartialFile::isPartialName(name)) removeIfLeftover(native(dir.filePath(name)));
+        if (platform::PartialFile::isPartialName(name)) platform::removeLeftoverPartial(dir.filePath(name));
     }
 }
 
@@ -240,13 +170,18 @@ void removeOwnLeftoverCopies() {
     removeLeftoverCopies(QDir::current().absoluteFilePath(frmbackup_texts::kBackFolder));
 }
 
-QString copyFailureText(const QString& description) {
-    return frmbackup_texts::kCopyFailed + QLatin1Char('\n') + description;
+QString copyFailureText(const QString& description, CopyKind kind) {
+    QString text = frmbackup_texts::kCopyFailed + QLatin1Char('\n');
+    if (kind == CopyKind::Restore) text += frmbackup_texts::kRestoreNotDone + QLatin1Char('\n');
+    return text + description;
 }
 
-CopyOutcome copyInChunks(const QString& source, const QString& target, const std::function<void()>& betweenChunks,
+CopyOutcome copyInChunks(const QString& source, const QString& target,
+                         const std::function<void()>& betweenChunks,
                          const std::function<void()>& whileFlushing) {
-    const auto failed = [](int error, const QString& path) { return CopyOutcome{false, describe(error, path)}; };
+    const auto failed = [](int error, const QString& path) {
+        return CopyOutcome{false, describe(error, path)};
+    };
 
     Descriptor in(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) return failed(errno, source);
@@ -259,53 +194,37 @@ CopyOutcome copyInChunks(const QString& source, const QString& target, const std
     const bool targetExists = ::stat(native(target).constData(), &targetInfo) == 0;
     if (targetExists && S_ISDIR(targetInfo.st_mode)) return failed(EISDIR, target);
 
-    // A copy killed midway onto this target left its partial file behind.
-    const QByteArray partial = native(partialCopyPath(target));
-    if (const int error = removeIfLeftover(partial)) return failed(error, target);
-    int locked = -1;
-    if (const int error = createPartial(partial, locked)) return failed(error, target);
-    Descriptor out(locked);
-    // The lock stays with this second descriptor of the file until the copy
-    // is over, after the rename: out is closed before it, and a partial file
-    // left unlocked for a moment would be taken for a leftover.
-    const Descriptor held(::dup(out.get()));
+    // A copy killed midway onto this target left its partial file behind;
+    // preparing the partial file clears it.
+    platform::PartialFile partial(target);
+    if (!partial.prepare()) return failed(partial.error(), target);
     // Whatever goes wrong from here, the target is untouched and the partial
-    // file goes away.
-    const auto abandon = [&](int error, const QString& path) {
-        ::unlink(partial.constData());
-        out.close();
-        return failed(error, path);
-    };
-    if (!held.valid()) return abandon(errno, target);
-    const auto abandonOn = [&](const Failure& failure) {
-        return abandon(failure.error, failure.onSource ? source : target);
+    // file goes away with `partial`.
+    const auto failedOn = [&](const Failure& failure) {
+        return failed(failure.error, failure.onSource ? source : target);
     };
 
-    ChunkMover mover(in.get(), out.get());
+    ChunkMover mover(in.get(), partial.descriptor());
     const qint64 length = sourceInfo.st_size;
     qint64 chunk = kCopyChunkSize;
     for (qint64 position = 0; position < length; position += chunk) {
         if (betweenChunks) betweenChunks();
         if (length - position < chunk) chunk = length - position;
-        if (const auto failure = mover.move(static_cast<std::size_t>(chunk))) return abandonOn(*failure);
+        if (const auto failure = mover.move(static_cast<std::size_t>(chunk))) return failedOn(*failure);
     }
-    if (const auto failure = mover.drain()) return abandonOn(*failure);
-    if (const int error = syncToDisk(out.get(), whileFlushing)) return abandon(error, target);
-    if (const int error = out.close()) return abandon(error, target);
+    if (const auto failure = mover.drain()) return failedOn(*failure);
     in.close();
 
-    // A journal left beside the old file would be rolled into the new one.
+    // A journal left beside the old file would be rolled into the new one:
+    // its removal is on disk before the new file takes the name.
     const QString journal = target + QStringLiteral("-journal");
-    if (::unlink(native(journal).constData()) != 0 && errno != ENOENT) return abandon(errno, journal);
-    if (::rename(partial.constData(), native(target).constData()) != 0) return abandon(errno, target);
-    // The rename itself reaches the disk; should the folder refuse to be
-    // flushed, the copy is in place all the same.
-    Descriptor folder(::open(native(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.valid()) syncToDisk(folder.get(), whileFlushing);
+    if (const int error = platform::removeDurably(journal)) return failed(error, journal);
+    // The lock on the partial file stays until the copy is in place.
+    if (!partial.commit(whileFlushing)) return failed(partial.error(), target);
     return CopyOutcome{true, QString()};
 }
 
-int CopyFileInChunks(const QString& source, const QString& target, QWidget* owner) {
+int CopyFileInChunks(const QString& source, const QString& target, QWidget* owner, CopyKind kind) {
     // Events run before the first chunk, then whenever a slice has passed.
     QElapsedTimer sinceEvents;
     const auto letEventsRun = [&sinceEvents] {
@@ -315,7 +234,7 @@ int CopyFileInChunks(const QString& source, const QString& target, QWidget* owne
     };
     const CopyOutcome outcome = copyInChunks(source, target, letEventsRun, letEventsRun);
     if (outcome.ok) return 1;
-    platform::modal().messageBox(owner, copyFailureText(outcome.description), QString(),
+    platform::modal().messageBox(owner, copyFailureText(outcome.description, kind), QString(),
                                  platform::style::kIconCritical | platform::style::kRightToLeftReading);
     return 0;
 }
@@ -333,7 +252,8 @@ std::optional<QString> restoreSourceProblem(const QString& path) {
     if (got < 0) return describe(errno, path);
     file.close();
     const qint64 size = fileInfo.st_size;
-    if (size == 0) return QStringLiteral("این فایل خالی است و نسخهٔ پشتیبان این برنامه نیست:\n%1").arg(shown(path));
+    if (size == 0)
+        return QStringLiteral("این فایل خالی است و نسخهٔ پشتیبان این برنامه نیست:\n%1").arg(shown(path));
 
     // The file header: the magic text, the rollback-journal format (a file
     // in write-ahead-log form is not one of ours), the page size and count.
@@ -343,8 +263,10 @@ std::optional<QString> restoreSourceProblem(const QString& path) {
     const qint64 pageSize = (bytes[16] == 0 && bytes[17] == 1) ? 65536 : (qint64{bytes[16]} << 8 | bytes[17]);
     if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return notABackup(path);
     const quint32 pageCount = bigEndian32(bytes.data() + 28);
-    const bool pageCountValid = pageCount != 0 && bigEndian32(bytes.data() + 24) == bigEndian32(bytes.data() + 92);
-    if (size % pageSize != 0 || (pageCountValid && size != qint64{pageCount} * pageSize)) return damagedBackup(path);
+    const bool pageCountValid =
+        pageCount != 0 && bigEndian32(bytes.data() + 24) == bigEndian32(bytes.data() + 92);
+    if (size % pageSize != 0 || (pageCountValid && size != qint64{pageCount} * pageSize))
+        return damagedBackup(path);
 
     try {
         DataStore::verify(path);
@@ -371,7 +293,8 @@ DatabaseQuiet::DatabaseQuiet(const QString& path) {
         sql::Statement read(connection_, "SELECT count(*) FROM sqlite_master");
         read.step();
     } catch (const sql::Error& e) {
-        if (e.primaryCode() == SQLITE_BUSY || e.primaryCode() == SQLITE_LOCKED) problem_ = describe(EBUSY, path);
+        if (e.primaryCode() == SQLITE_BUSY || e.primaryCode() == SQLITE_LOCKED)
+            problem_ = describe(EBUSY, path);
         connection_.close();
     }
 }

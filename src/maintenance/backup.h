@@ -15,10 +15,14 @@ namespace pentarix {
 
 inline constexpr qint64 kCopyChunkSize = 4048;
 
+// What a copy is for: its failure says which of the two did not happen.
+enum class CopyKind { Backup, Restore };
+
 // Copies source over target in chunks of 4048 bytes, letting pending window
 // events run between chunks. The bytes go to a temporary file beside the
-// target, which is flushed to disk and only then renamed over the target: a
-// copy that fails or is killed midway leaves the old target as it was. While
+// target, which is forced to disk and only then renamed over the target, the
+// folder forced after it: a copy that fails or is killed midway leaves the
+// old target as it was, and a finished one survives a power cut. While
 // another copy onto the same target runs, the copy fails as "in use". A
 // rollback journal left beside the target belongs to the content being
 // replaced and is removed before the rename. The copy holds records: it is
@@ -26,7 +30,8 @@ inline constexpr qint64 kCopyChunkSize = 4048;
 // replaces or the file it was copied from.
 // Returns 1 when the copy finished; on failure shows the copy-failure message
 // with a description of the failure and returns 0.
-int CopyFileInChunks(const QString& source, const QString& target, QWidget* owner = nullptr);
+int CopyFileInChunks(const QString& source, const QString& target, QWidget* owner = nullptr,
+                     CopyKind kind = CopyKind::Backup);
 
 struct CopyOutcome {
     bool ok = false;
@@ -35,7 +40,8 @@ struct CopyOutcome {
 
 // The copy itself, without a message: betweenChunks runs before every chunk,
 // whileFlushing over and over while the disk confirms the written bytes.
-CopyOutcome copyInChunks(const QString& source, const QString& target, const std::function<void()>& betweenChunks,
+CopyOutcome copyInChunks(const QString& source, const QString& target,
+                         const std::function<void()>& betweenChunks,
                          const std::function<void()>& whileFlushing = {});
 
 // The temporary file a copy onto target writes before it is renamed: hidden,
@@ -53,8 +59,9 @@ void removeLeftoverCopies(const QString& folder);
 void removeOwnLeftoverCopies();
 
 // The failure text of a copy as the operator reads it: the fixed words, a line
-// break and the description.
-QString copyFailureText(const QString& description);
+// break and the description; for a restore, a line saying that nothing was
+// restored comes before the description.
+QString copyFailureText(const QString& description, CopyKind kind = CopyKind::Backup);
 
 // Why a file cannot be restored over the database: anything but an SQLite file
 // of the rollback-journal kind that holds the four tables of this system and

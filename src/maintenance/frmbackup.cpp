@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/data_binding.h"
+#include "platform/durable_file.h"
 #include "platform/fonts.h"
 #include "platform/handlers.h"
 #include "platform/owner_only.h"
@@ -69,13 +70,17 @@ QString backupFilter() {
     return texts::kFilterDescription + QLatin1Char('(') + texts::kFilterPattern + QLatin1Char(')');
 }
 
-QString helpText() { return texts::kHelpLines.join(QLatin1Char('\n')) + QLatin1Char('\n'); }
+QString helpText() {
+    return texts::kHelpLines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
 
 int message(QWidget* owner, const QString& text, const QString& title, int boxStyle) {
     return platform::modal().messageBox(owner, text, title, boxStyle);
 }
 
-QString describe(const std::exception& e) { return QString::fromLocal8Bit(e.what()); }
+QString describe(const std::exception& e) {
+    return QString::fromLocal8Bit(e.what());
+}
 
 } // namespace
 
@@ -140,10 +145,12 @@ void Frmbackup::buildControls() {
 
     Text1 = pathBox(this, "Text1", 360, 480, 4815, 375);
     b1 = button(this, "b1", texts::kB1Caption, latin, 5280, 480, 495, 495);
-    VisualButtonEx2 = button(this, "VisualButtonEx2", texts::kVisualButtonEx2Caption, latin, 5880, 360, 1215, 735);
+    VisualButtonEx2 =
+        button(this, "VisualButtonEx2", texts::kVisualButtonEx2Caption, latin, 5880, 360, 1215, 735);
     Text2 = pathBox(this, "Text2", 360, 1680, 4815, 375);
     b2 = button(this, "b2", texts::kB2Caption, latin, 5280, 1680, 495, 495);
-    VisualButtonEx3 = button(this, "VisualButtonEx3", texts::kVisualButtonEx3Caption, latin, 5895, 1560, 1215, 735);
+    VisualButtonEx3 =
+        button(this, "VisualButtonEx3", texts::kVisualButtonEx3Caption, latin, 5895, 1560, 1215, 735);
     Command1 = button(this, "Command1", texts::kCommand1Caption, persian, 2460, 2220, 1455, 435);
     Command3 = button(this, "Command3", texts::kCommand3Caption, persian, 5880, 2460, 855, 495);
 
@@ -188,7 +195,9 @@ void Frmbackup::wire() {
     connectHandler(Timer1, &QTimer::timeout, this, &Frmbackup::Timer1_Timer);
 }
 
-QString Frmbackup::databaseFile() { return DataStore::defaultPath(); }
+QString Frmbackup::databaseFile() {
+    return DataStore::defaultPath();
+}
 
 bool Frmbackup::databaseKnownDamaged() {
     const QString path = databaseFile();
@@ -217,7 +226,9 @@ void Frmbackup::Form_Load() {
     Timer1->start();
 }
 
-void Frmbackup::Form_Unload() { platform::modal().endApplication(0); }
+void Frmbackup::Form_Unload() {
+    platform::modal().endApplication(0);
+}
 
 void Frmbackup::closeEvent(QCloseEvent* event) {
     if (copying_) {
@@ -227,7 +238,9 @@ void Frmbackup::closeEvent(QCloseEvent* event) {
     Form::closeEvent(event);
 }
 
-void Frmbackup::Timer1_Timer() { Label2->setText(backupClockText(platform::now())); }
+void Frmbackup::Timer1_Timer() {
+    Label2->setText(backupClockText(platform::now()));
+}
 
 void Frmbackup::b1_Click() {
     try {
@@ -241,7 +254,8 @@ void Frmbackup::b1_Click() {
         CommonDialog1.ShowSave(this);
         if (!CommonDialog1.FileName.isEmpty()) Text1->setText(CommonDialog1.FileName);
     } catch (const std::exception& e) {
-        message(this, describe(e), texts::kFailureTitle, style::kIconExclamation | style::kRightToLeftReading);
+        message(this, describe(e), texts::kFailureTitle,
+                style::kIconExclamation | style::kRightToLeftReading);
     }
 }
 
@@ -252,7 +266,8 @@ void Frmbackup::b2_Click() {
         CommonDialog1.ShowOpen(this);
         if (!CommonDialog1.FileName.isEmpty()) Text2->setText(CommonDialog1.FileName);
     } catch (const std::exception& e) {
-        message(this, describe(e), texts::kFailureTitle, style::kIconExclamation | style::kRightToLeftReading);
+        message(this, describe(e), texts::kFailureTitle,
+                style::kIconExclamation | style::kRightToLeftReading);
     }
 }
 
@@ -265,9 +280,11 @@ void Frmbackup::VisualButtonEx2_Click() {
                     style::kIconExclamation | style::kRightToLeftReading);
             return;
         }
-        if (QFileInfo::exists(target) &&
-            message(this, texts::kReplaceQuestion, QString(), style::kYesNo) != platform::answer::kYes) {
-            message(this, texts::kReplaceRefused, QString(), style::kIconInformation | style::kRightToLeftReading);
+        // The database itself under another name: the copy would take the
+        // place of the file the program has open.
+        if (const auto identity = platform::identityOf(target);
+            identity && identity == platform::identityOf(databaseFile())) {
+            showCopyFailure(texts::kBackupIsTheDatabase, CopyKind::Backup);
             return;
         }
         if (databaseKnownDamaged()) {
@@ -275,7 +292,13 @@ void Frmbackup::VisualButtonEx2_Click() {
                     style::kIconExclamation | style::kRightToLeftReading);
             return;
         }
-        if (copyWhileQuiet(databaseFile(), target) != 1) return;
+        if (QFileInfo::exists(target) &&
+            message(this, texts::kReplaceQuestion, QString(), style::kYesNo) != platform::answer::kYes) {
+            message(this, texts::kReplaceRefused, QString(),
+                    style::kIconInformation | style::kRightToLeftReading);
+            return;
+        }
+        if (copyWhileQuiet(databaseFile(), target, CopyKind::Backup) != 1) return;
         message(this, texts::kBackupDone, QString(), style::kOk);
         platform::modal().endApplication(0);
         return;
@@ -300,10 +323,10 @@ void Frmbackup::VisualButtonEx3_Click() {
         // Copying anything but a sound backup of this system over the
         // database would destroy the operator's data.
         if (const auto problem = restoreSourceProblem(source)) {
-            showCopyFailure(*problem);
+            showCopyFailure(*problem, CopyKind::Restore);
             return;
         }
-        if (copyWhileQuiet(source, databaseFile()) != 1) return;
+        if (copyWhileQuiet(source, databaseFile(), CopyKind::Restore) != 1) return;
         message(this, texts::kRestoreDone, QString(), style::kOk);
         // The restored data is read at the next start.
         platform::modal().endApplication(0);
@@ -314,30 +337,39 @@ void Frmbackup::VisualButtonEx3_Click() {
     }
 }
 
-void Frmbackup::Command3_Click() { Frame1->show(); }
+void Frmbackup::Command3_Click() {
+    Frame1->show();
+}
 
-void Frmbackup::Command2_Click() { Frame1->hide(); }
+void Frmbackup::Command2_Click() {
+    Frame1->hide();
+}
 
-void Frmbackup::Command1_Click() { close(); }
+void Frmbackup::Command1_Click() {
+    close();
+}
 
-int Frmbackup::copyWhileQuiet(const QString& source, const QString& target) {
+int Frmbackup::copyWhileQuiet(const QString& source, const QString& target, CopyKind kind) {
     const DatabaseQuiet quiet(databaseFile());
     if (quiet.problem()) {
-        showCopyFailure(*quiet.problem());
+        showCopyFailure(*quiet.problem(), kind);
         return 0;
     }
     QPushButton* const starters[] = {b1, VisualButtonEx2, b2, VisualButtonEx3, Command1};
     copying_ = true;
-    for (QPushButton* starter : starters) starter->setEnabled(false);
+    for (QPushButton* starter : starters)
+        starter->setEnabled(false);
     const auto restore = qScopeGuard([&] {
         copying_ = false;
-        for (QPushButton* starter : starters) starter->setEnabled(true);
+        for (QPushButton* starter : starters)
+            starter->setEnabled(true);
     });
-    return CopyFileInChunks(source, target, this);
+    return CopyFileInChunks(source, target, this, kind);
 }
 
-void Frmbackup::showCopyFailure(const QString& description) {
-    message(this, copyFailureText(description), QString(), style::kIconCritical | style::kRightToLeftReading);
+void Frmbackup::showCopyFailure(const QString& description, CopyKind kind) {
+    message(this, copyFailureText(description, kind), QString(),
+            style::kIconCritical | style::kRightToLeftReading);
 }
 
 } // namespace pentarix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maintenance/backup.h"
 #include "platform/form.h"
 #include "platform/modal.h"
 
@@ -95,8 +96,8 @@ private:
     void wire();
     // Runs a copy with the buttons that start another one disabled and the
     // database held still; 1 when it finished, 0 after its failure message.
-    int copyWhileQuiet(const QString& source, const QString& target);
-    void showCopyFailure(const QString& description);
+    int copyWhileQuiet(const QString& source, const QString& target, CopyKind kind);
+    void showCopyFailure(const QString& description, CopyKind kind);
 
     bool copying_ = false;
 };

@@ -30,7 +30,8 @@ inline const QString kNameExtension = QStringLiteral(".mdbB");
 // Messages.
 inline const QString kBackupPathMissing = QStringLiteral("لطفا مسير تهيه نسخه پشتيبان را وارد کنيد");
 inline const QString kErrorTitle = QStringLiteral("خطا");
-inline const QString kReplaceQuestion = QStringLiteral("فايل پشتيباني با اين نام قبلا ايجاد شده آيا ميخواهيد اين فايل را جايگزين کنيد؟");
+inline const QString kReplaceQuestion =
+    QStringLiteral("فايل پشتيباني با اين نام قبلا ايجاد شده آيا ميخواهيد اين فايل را جايگزين کنيد؟");
 inline const QString kReplaceRefused = QStringLiteral("عدم موفقيت در تهيه نسخه پشتيبان");
 inline const QString kBackupDone = QStringLiteral("نسخه پشتيبان تهيه گرديد");
 inline const QString kRestorePathMissing = QStringLiteral("لطفا مسير فايل مربوطه را وارد کنيد");
@@ -43,7 +44,14 @@ inline const QString kFailureTitle = QStringLiteral("Error");
 inline const QString kBackupOfDamagedRefused = QStringLiteral(
     "فایل بانک اطلاعاتی آسیب دیده است و نسخه‌ای از آن قابل بازیابی نیست؛ نسخه پشتیبان تهیه نشد.\n"
     "آخرین نسخه پشتیبان سالم را بازیابی کنید.");
-inline const QString kRestoreFailureAdvice = QStringLiteral("تمامي فرم ها را ببندبد به جز فرم اصلي و اين پنجره");
+// Below the copy-failure words when the copy was a restore.
+inline const QString kRestoreNotDone = QStringLiteral("اطلاعات بازیابی نشد و پایگاه داده همان است که بود.");
+// Why a backup onto the database file itself is refused.
+inline const QString kBackupIsTheDatabase =
+    QStringLiteral("این نام همان فایل پایگاه دادهٔ برنامه است و نسخهٔ پشتیبان نمی‌تواند جای آن را بگیرد؛ نام "
+                   "یا پوشهٔ دیگری برگزینید.");
+inline const QString kRestoreFailureAdvice =
+    QStringLiteral("تمامي فرم ها را ببندبد به جز فرم اصلي و اين پنجره");
 
 // The help panel, line by line; each line ends with a line break.
 inline const QStringList kHelpLines = {

@@ -2,24 +2,17 @@
 
 #include "platform/fonts.h"
 #include "platform/long_work_texts.h"
-#include "platform/owner_only.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QFile>
-#include <QFileInfo>
-#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <cstdio>
 #include <functional>
-
-#include <unistd.h>
 
 namespace pentarix::platform {
 
@@ -29,7 +22,8 @@ namespace texts = long_work_texts;
 class ProgressWindow final : public QDialog {
 public:
     ProgressWindow(QWidget* owner, const QString& caption, int total, std::function<void()> onCancel)
-        : QDialog(owner ? owner->window() : nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+        : QDialog(owner ? owner->window() : nullptr,
+                  Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
           onCancel_(std::move(onCancel)) {
         setObjectName(QStringLiteral("LongWorkWindow"));
         setWindowTitle(texts::kTitle);
@@ -79,8 +73,10 @@ public:
         frame.moveCenter(owner ? owner->frameGeometry().center() : screen->availableGeometry().center());
         if (screen) {
             const QRect room = screen->availableGeometry();
-            frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
-            frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
+            frame.moveLeft(
+                std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
+            frame.moveTop(
+                std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
         }
         move(frame.topLeft());
     }
@@ -121,7 +117,9 @@ LongWork::~LongWork() {
     delete window_.data();
 }
 
-void LongWork::cancel() { cancelled_ = true; }
+void LongWork::cancel() {
+    cancelled_ = true;
+}
 
 void LongWork::showWindow() {
     window_ = new ProgressWindow(owner_, caption_, total_, [this] { cancel(); });
@@ -136,8 +134,10 @@ void LongWork::showWindow() {
 
 void LongWork::setTotal(int total) {
     total_ = total;
-    if (window_) window_->setTotal(total_);
-    else if (total_ >= kShowAtOnce) showWindow();
+    if (window_)
+        window_->setTotal(total_);
+    else if (total_ >= kShowAtOnce)
+        showWindow();
 }
 
 bool LongWork::advance(int done) {
@@ -156,53 +156,6 @@ void LongWork::letEventsRun(int done) {
 
 UnitDone LongWork::unitDone() {
     return [this](int done, int) { return advance(done); };
-}
-
-// --- PartialFile
-
-namespace {
-const QString kPartialPrefix = QStringLiteral(".");
-const QString kPartialSuffix = QStringLiteral(".pentarix-partial");
-} // namespace
-
-PartialFile::PartialFile(QString target) : target_(std::move(target)), partial_(partialPathOf(target_)) {}
-
-PartialFile::~PartialFile() {
-    if (!committed_) QFile::remove(partial_);
-}
-
-QString PartialFile::partialPathOf(const QString& target) {
-    const QFileInfo info(target);
-    return QDir(info.path()).filePath(kPartialPrefix + info.fileName() + kPartialSuffix);
-}
-
-// Hidden and with an ending no operator types, so that clearing leftovers can
-// never take an operator's file.
-bool PartialFile::isPartialName(const QString& name) {
-    return name.size() > kPartialPrefix.size() + kPartialSuffix.size() && name.startsWith(kPartialPrefix) &&
-           name.endsWith(kPartialSuffix);
-}
-
-bool PartialFile::prepare() {
-    const QFileInfo info(partial_);
-    if (info.exists() || info.isSymLink()) {
-        if (!info.isFile() || !QFile::remove(partial_)) return false;
-    }
-    // Made here, before any writer opens it: a writer that makes its file
-    // itself gives it the umask's mode, and the pages would lie open to
-    // other users until the end. Opening an existing file keeps its mode.
-    const int fd = createOwnerOnlyFile(QFile::encodeName(partial_));
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
-}
-
-bool PartialFile::commit() {
-    const QByteArray partial = QFile::encodeName(partial_);
-    makeOwnerOnly(partial);
-    // rename() replaces an existing target in one step.
-    committed_ = std::rename(partial.constData(), QFile::encodeName(target_).constData()) == 0;
-    return committed_;
 }
 
 } // namespace pentarix::platform

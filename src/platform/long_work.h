@@ -67,36 +67,4 @@ private:
     ReadPacer pacer_{[this] { advance(done_); }};
 };
 
-// A file written under a hidden partial name beside its target,
-// ".NAME.pentarix-partial", and renamed onto the target only when complete:
-// work that is cancelled or fails leaves neither the target changed nor the
-// partial file behind. What it holds are records: the partial file, and so
-// the target it becomes, is readable and writable by its owner only.
-class PartialFile {
-public:
-    explicit PartialFile(QString target);
-    ~PartialFile();
-    PartialFile(const PartialFile&) = delete;
-    PartialFile& operator=(const PartialFile&) = delete;
-
-    // The partial name of a target; the one place the naming lives, so that
-    // clearing leftovers finds every partial file the program writes.
-    static QString partialPathOf(const QString& target);
-    // Whether a file name is a partial file's name.
-    static bool isPartialName(const QString& name);
-    const QString& path() const noexcept { return partial_; }
-    // Clears a partial file that an interrupted run left under the name and
-    // makes the partial file anew, empty and owner-only, for the writer to
-    // open; false when one stays in the way or none can be made.
-    bool prepare();
-    // Puts the finished partial file in the target's place, owner-only
-    // whatever the writer did to it.
-    bool commit();
-
-private:
-    QString target_;
-    QString partial_;
-    bool committed_ = false;
-};
-
 } // namespace pentarix::platform

@@ -1,5 +1,8 @@
 #include "platform/owner_only.h"
 
+#include "platform/durable_file.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -57,6 +60,10 @@ bool makeOwnerOnlyFolder(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     if (::mkdir(name.constData(), kOwnerOnlyFolder) == 0) {
         ::chmod(name.constData(), kOwnerOnlyFolder);
+        // A folder the operator is about to save into is still there after a
+        // power cut; should the folder above refuse to be forced, the folder
+        // is there all the same.
+        forceFolder(QFileInfo(path).absolutePath());
         return true;
     }
     if (errno != EEXIST) return false;
@@ -69,11 +76,26 @@ bool makeOwnerOnlyFolder(const QString& path) {
     return true;
 }
 
-RecordsExposure closeRecordsToOthers(const QString& databasePath) {
+RecordsExposure closeRecordsToOthers(const QString& databasePath, const QStringList& holdingFolders,
+                                     const QStringList& backupFolders) {
     RecordsExposure exposure;
     closeToOthers(databasePath, exposure);
     closeToOthers(databasePath + QStringLiteral("-journal"), exposure);
     closeToOthers(QFileInfo(databasePath).absolutePath(), exposure);
+    // A folder others may write to lets them put a file of their own in the
+    // place of one that holds records.
+    for (const QString& folder : holdingFolders)
+        closeToOthers(folder, exposure);
+    for (const QString& folder : backupFolders) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
+        closeToOthers(folder, exposure);
+        const QDir dir(folder);
+        // The backups themselves; links lead elsewhere and are left alone.
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+            closeToOthers(dir.filePath(name), exposure);
+        }
+    }
     return exposure;
 }
 

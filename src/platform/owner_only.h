@@ -35,8 +35,11 @@ struct RecordsExposure {
 };
 
 // Closes the database file, its journal (when one is there) and its folder to
-// other users where this user owns them; names those it cannot close. Never
-// touches what is owned by someone else.
-RecordsExposure closeRecordsToOthers(const QString& databasePath);
+// other users where this user owns them; so too the folders that hold those
+// (the application folder), and the folders of backups with the backups in
+// them. Names those it cannot close. Never touches what is owned by someone
+// else, nor what a link leads to in a backup folder.
+RecordsExposure closeRecordsToOthers(const QString& databasePath, const QStringList& holdingFolders = {},
+                                     const QStringList& backupFolders = {});
 
 } // namespace pentarix::platform

@@ -3,8 +3,9 @@
 #include "common/module7.h"
 #include "data/record_view.h"
 #include "data/sqlite.h"
+#include "platform/durable_file.h"
+#include "platform/file_errors.h"
 #include "platform/long_work.h"
-#include "platform/owner_only.h"
 #include "scoring/export_texts.h"
 #include "scoring/frmk_lid.h"
 #include "scoring/report_texts.h"
@@ -22,11 +23,9 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cmath>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -52,13 +51,13 @@ struct Field {
 std::vector<Field> allFields() {
     namespace r = report_texts;
     return {
-        {"Code", r::kListLabel2, 12, false, false},    {"FName", texts::kFirstName, 16, false, true},
-        {"LName", texts::kLastName, 20, false, true},  {"Jens", r::kListLabel6, 8, false, false},
-        {"Sen", r::kListLabel10, 6, true, false},      {"Taahol", r::kListLabel4, 8, false, false},
-        {"Tahsil", r::kListLabel1, 16, false, false},  {"Group", r::kListLabel7, 12, false, false},
-        {"Date", texts::kDate, 12, false, false},      {"Time", texts::kTime, 10, false, false},
-        {"E", r::kListLabel11, 10, true, false},       {"A", r::kListLabel12, 10, true, false},
-        {"C", r::kListLabel13, 10, true, false},       {"ES", r::kListLabel17, 10, true, false},
+        {"Code", r::kListLabel2, 12, false, false},   {"FName", texts::kFirstName, 16, false, true},
+        {"LName", texts::kLastName, 20, false, true}, {"Jens", r::kListLabel6, 8, false, false},
+        {"Sen", r::kListLabel10, 6, true, false},     {"Taahol", r::kListLabel4, 8, false, false},
+        {"Tahsil", r::kListLabel1, 16, false, false}, {"Group", r::kListLabel7, 12, false, false},
+        {"Date", texts::kDate, 12, false, false},     {"Time", texts::kTime, 10, false, false},
+        {"E", r::kListLabel11, 10, true, false},      {"A", r::kListLabel12, 10, true, false},
+        {"C", r::kListLabel13, 10, true, false},      {"ES", r::kListLabel17, 10, true, false},
         {"O", r::kListLabel18, 12, true, false},
     };
 }
@@ -79,7 +78,9 @@ struct Value {
 
 // A sheet is found by its code trimmed and in either letter case, as the
 // file's uniqueness of codes compares them.
-std::string answerKey(const QString& code) { return code.trimmed().toCaseFolded().toStdString(); }
+std::string answerKey(const QString& code) {
+    return code.trimmed().toCaseFolded().toStdString();
+}
 
 // The stored item values of every answer sheet, packed end to end as UTF-8
 // separated by U+001F and found by code: a long list stays small in memory
@@ -90,7 +91,8 @@ public:
     // does not freeze the windows. False when stopped.
     bool read(const DataStore& store, const platform::UnitDone& slice) {
         std::string sqlText = "SELECT trim(Code)";
-        for (int item = 1; item <= kItems; ++item) sqlText += ", " + sql::quoteIdentifier(std::to_string(item));
+        for (int item = 1; item <= kItems; ++item)
+            sqlText += ", " + sql::quoteIdentifier(std::to_string(item));
         sqlText += " FROM Answer";
         sql::Statement statement(store.connection(), sqlText);
         for (int read = 0; statement.step(); ++read) {
@@ -100,8 +102,9 @@ public:
                 packed_ += statement.columnText(item);
             }
             const std::string_view code = statement.columnText(0);
-            entries_.push_back({answerKey(QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()))), at,
-                                packed_.size() - at});
+            entries_.push_back(
+                {answerKey(QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()))), at,
+                 packed_.size() - at});
             if (read % 64 == 0 && !slice(0, 0)) return false;
         }
         // Codes are unique; were two alike, the later is found, as before.
@@ -135,7 +138,8 @@ class Table {
 public:
     Table(RowSnapshot rows, const Options& options)
         : rows_(std::move(rows)), fields_(chosenFields(options)), answers_(options.answers) {
-        for (const Field& f : fields_) columns_.push_back(rows_.columnIndex(QLatin1String(f.name)));
+        for (const Field& f : fields_)
+            columns_.push_back(rows_.columnIndex(QLatin1String(f.name)));
         codeColumn_ = rows_.columnIndex(QStringLiteral("Code"));
     }
 
@@ -151,7 +155,8 @@ public:
     // The IDE fields of row r.
     void row(int r, std::vector<Value>& out) const {
         out.clear();
-        for (std::size_t i = 0; i < fields_.size(); ++i) out.push_back({rows_.text(r, columns_[i]), fields_[i].number});
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            out.push_back({rows_.text(r, columns_[i]), fields_[i].number});
     }
 
     // The stored item values of row r, UTF-8 separated by U+001F; empty
@@ -176,9 +181,11 @@ struct Progress {
 
 QStringList captions(const Table& table) {
     QStringList out;
-    for (const Field& f : table.fields()) out << f.caption;
+    for (const Field& f : table.fields())
+        out << f.caption;
     if (table.withAnswers()) {
-        for (int item = 1; item <= kItems; ++item) out << texts::kItemColumn.arg(item);
+        for (int item = 1; item <= kItems; ++item)
+            out << texts::kItemColumn.arg(item);
     }
     return out;
 }
@@ -197,10 +204,13 @@ public:
     bool flush() {
         qsizetype done = 0;
         while (error_ == 0 && done < buffer_.size()) {
-            const ssize_t n = ::write(fd_, buffer_.constData() + done, static_cast<size_t>(buffer_.size() - done));
+            const ssize_t n =
+                ::write(fd_, buffer_.constData() + done, static_cast<size_t>(buffer_.size() - done));
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) error_ = n < 0 ? errno : ENOSPC;
-            else done += n;
+            if (n <= 0)
+                error_ = n < 0 ? errno : ENOSPC;
+            else
+                done += n;
         }
         buffer_.clear();
         return error_ == 0;
@@ -214,10 +224,45 @@ private:
     int error_ = 0;
 };
 
+// A plain number of the kind a score, an age or an answer holds: digits,
+// perhaps with a decimal part. Never negative, so never a formula.
+bool plainNumber(QStringView text) {
+    qsizetype digits = 0;
+    bool point = false;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            ++digits;
+        } else if (c == u'.' && !point && digits > 0) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0 && !text.endsWith(u'.');
+}
+
+// A spreadsheet runs a cell that begins with one of these as a formula, or
+// turns it into a number ("+98912…", "-5"). Such a cell gets an apostrophe
+// before it, so that the spreadsheet shows the operator's text as text.
+bool spreadsheetWouldRun(QStringView text) {
+    if (text.isEmpty()) return false;
+    const QChar first = text.front();
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
+           first == u'\r';
+}
+
+// The text of a cell as written: a number column's plain numbers as they
+// are, anything else guarded.
+QString csvCell(const QString& value, bool number) {
+    if (number && plainNumber(value)) return value;
+    return spreadsheetWouldRun(value) ? QLatin1Char('\'') + value : value;
+}
+
 // Quoted when a comma, a quote or a line break would otherwise end it.
 void putCsvField(Output& out, const QString& value) {
     const QByteArray bytes = value.toUtf8();
-    const bool quote = bytes.contains(',') || bytes.contains('"') || bytes.contains('\r') || bytes.contains('\n');
+    const bool quote =
+        bytes.contains(',') || bytes.contains('"') || bytes.contains('\r') || bytes.contains('\n');
     if (!quote) {
         out.put(bytes);
         return;
@@ -243,8 +288,9 @@ void putCsvAnswers(Output& out, const QByteArray& packed) {
         out.put(QByteArray(kItems, ','));
         return;
     }
-    const bool plain =
-        !packed.contains(',') && !packed.contains('"') && !packed.contains('\r') && !packed.contains('\n');
+    // Plain when every value is digits, as the test window stores them.
+    const bool plain = std::all_of(packed.begin(), packed.end(),
+                                   [](char c) { return (c >= '0' && c <= '9') || c == '\x1f'; });
     if (plain) {
         QByteArray line = packed;
         out.put(',');
@@ -253,7 +299,7 @@ void putCsvAnswers(Output& out, const QByteArray& packed) {
     }
     for (const QByteArray& value : packed.split('\x1f')) {
         out.put(',');
-        putCsvField(out, QString::fromUtf8(value));
+        putCsvField(out, csvCell(QString::fromUtf8(value), true));
     }
 }
 
@@ -268,7 +314,7 @@ int writeCsv(const Table& table, int fd, Progress& progress) {
         table.row(r, row);
         for (std::size_t i = 0; i < row.size(); ++i) {
             if (i > 0) out.put(',');
-            putCsvField(out, row[i].text);
+            putCsvField(out, csvCell(row[i].text, row[i].number));
         }
         if (table.withAnswers()) putCsvAnswers(out, table.answers(r));
         out.put(QByteArrayLiteral("\r\n"));
@@ -332,7 +378,8 @@ bool putExaminees(lxw_workbook* book, const Table& table, lxw_format* bold, Prog
         worksheet_set_column(sheet, c, c, f.width, nullptr);
         ++c;
     }
-    if (table.withAnswers()) worksheet_set_column(sheet, c, static_cast<lxw_col_t>(c + kItems - 1), 8, nullptr);
+    if (table.withAnswers())
+        worksheet_set_column(sheet, c, static_cast<lxw_col_t>(c + kItems - 1), 8, nullptr);
     putHeaders(sheet, headers, bold);
     std::vector<Value> row;
     for (int r = 0; r < table.count(); ++r) {
@@ -340,8 +387,10 @@ bool putExaminees(lxw_workbook* book, const Table& table, lxw_format* bold, Prog
         progress.rows.store(r, std::memory_order_relaxed);
         table.row(r, row);
         const auto at = static_cast<lxw_row_t>(r + 1);
-        for (std::size_t i = 0; i < row.size(); ++i) putXlsxCell(sheet, at, static_cast<lxw_col_t>(i), row[i]);
-        if (table.withAnswers()) putXlsxAnswers(sheet, at, static_cast<lxw_col_t>(row.size()), table.answers(r));
+        for (std::size_t i = 0; i < row.size(); ++i)
+            putXlsxCell(sheet, at, static_cast<lxw_col_t>(i), row[i]);
+        if (table.withAnswers())
+            putXlsxAnswers(sheet, at, static_cast<lxw_col_t>(row.size()), table.answers(r));
     }
     return true;
 }
@@ -356,7 +405,8 @@ ItemTexts itemTexts(const DataStore& store) {
         const std::int64_t id = statement.columnInt64(0);
         const std::string_view text = statement.columnText(1);
         if (id >= 1 && id <= kItems) {
-            texts[static_cast<std::size_t>(id)] = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+            texts[static_cast<std::size_t>(id)] =
+                QByteArray(text.data(), static_cast<qsizetype>(text.size()));
         }
     }
     return texts;
@@ -370,7 +420,8 @@ void putItems(lxw_workbook* book, const ItemTexts& itemTexts, lxw_format* bold) 
     worksheet_set_column(sheet, 1, 1, 16, nullptr);
     worksheet_set_column(sheet, 2, 2, 10, nullptr);
     worksheet_set_column(sheet, 3, 3, 60, nullptr);
-    putHeaders(sheet, {texts::kItemNumber, texts::kItemFactor, texts::kItemDirection, texts::kItemText}, bold);
+    putHeaders(sheet, {texts::kItemNumber, texts::kItemFactor, texts::kItemDirection, texts::kItemText},
+               bold);
     const std::array<QString, 5> factors = {report_texts::kListLabel11, report_texts::kListLabel12,
                                             report_texts::kListLabel13, report_texts::kListLabel17,
                                             report_texts::kListLabel18};
@@ -382,17 +433,24 @@ void putItems(lxw_workbook* book, const ItemTexts& itemTexts, lxw_format* bold) 
         const QString& direction = ItemKey::isReversed(item) ? texts::kReversed : texts::kForward;
         worksheet_write_string(sheet, r, 2, direction.toUtf8().constData(), nullptr);
         if (!itemTexts[static_cast<std::size_t>(item)].isEmpty()) {
-            worksheet_write_string(sheet, r, 3, itemTexts[static_cast<std::size_t>(item)].constData(), nullptr);
+            worksheet_write_string(sheet, r, 3, itemTexts[static_cast<std::size_t>(item)].constData(),
+                                   nullptr);
         }
     }
 }
 
-// Returns 0 or the errno of what went wrong (EIO when the library gives none).
-int writeXlsx(const Table& table, const ItemTexts& items, const QString& path, Progress& progress) {
+// Writes the workbook into the file open on fd. Returns 0 or the errno of
+// what went wrong (EIO when the library gives none).
+int writeXlsx(const Table& table, const ItemTexts& items, int fd, Progress& progress) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // rows go out as written: long lists stay small
-    const QByteArray native = QFile::encodeName(path);
-    lxw_workbook* book = workbook_new_opt(native.constData(), &options);
+    // The library opens its output by name when it closes the workbook. The
+    // partial file's own name, in a folder others may write to, could lead to
+    // another account's file by then; this name reaches the partial file
+    // alone. Its working files are unnamed files of the system's own.
+    const QByteArray name = platform::privateNameOf(fd);
+    if (name.isEmpty()) return ENOENT;
+    lxw_workbook* book = workbook_new_opt(name.constData(), &options);
     if (!book) return errno ? errno : EIO;
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
@@ -407,27 +465,35 @@ int writeXlsx(const Table& table, const ItemTexts& items, const QString& path, P
     return errno ? errno : EIO;
 }
 
-Failure failureOf(int error) {
+Result failureOf(int error) {
     switch (error) {
     case EACCES:
     case EPERM:
     case EROFS:
     case ENOENT:
-    case ENOTDIR: return Failure::FolderNotWritable;
+    case ENOTDIR:
+        return {Failure::FolderNotWritable, error};
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return Failure::DiskFull;
-    default: return Failure::WriteFailed;
+    case EFBIG:
+        return {Failure::DiskFull, error};
+    case EBUSY:
+    case EEXIST:
+    case EISDIR:
+    case ETXTBSY:
+        return {Failure::TargetBusy, error};
+    default:
+        return {Failure::WriteFailed, error};
     }
 }
 
 // Writes the partial file that fd is open on, and makes sure it is on disk.
 // Touches nothing but the table, the item texts and its own file, so that it
 // can run beside the window thread.
-int writePartial(const Table& table, const ItemTexts& items, Format format, int fd, const QString& partial,
-                 Progress& progress) {
-    int error = format == Format::Csv ? writeCsv(table, fd, progress) : writeXlsx(table, items, partial, progress);
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
+int writePartial(const Table& table, const ItemTexts& items, Format format, int fd, Progress& progress) {
+    int error = format == Format::Csv ? writeCsv(table, fd, progress) : writeXlsx(table, items, fd, progress);
+    // Forced here, beside the window thread: the disk may take a while.
+    if (error == 0) error = platform::forceToDisk(fd);
     return error;
 }
 
@@ -435,15 +501,14 @@ int writePartial(const Table& table, const ItemTexts& items, Format format, int 
 // lets the windows repaint and shows the progress: the compression of an
 // Excel file and the flush to disk are single long calls that no slicing
 // can break up. Returns 0 or the errno of what went wrong.
-int writeBeside(const Table& table, const ItemTexts& items, Format format, int fd, const QString& partial,
-                platform::LongWork& work) {
+int writeBeside(const Table& table, const ItemTexts& items, Format format, int fd, platform::LongWork& work) {
     Progress progress;
     std::atomic<bool> finished{false};
     int error = 0;
     {
         std::jthread writer([&] {
             try {
-                error = writePartial(table, items, format, fd, partial, progress);
+                error = writePartial(table, items, format, fd, progress);
             } catch (...) {
                 error = EIO; // nothing may cross back unseen: the file is dropped
             }
@@ -464,60 +529,46 @@ int writeBeside(const Table& table, const ItemTexts& items, Format format, int f
 
 QStringList fields(const Options& options) {
     QStringList out;
-    for (const Field& f : chosenFields(options)) out << QLatin1String(f.name);
+    for (const Field& f : chosenFields(options))
+        out << QLatin1String(f.name);
     return out;
 }
 
 QStringList headers(const Options& options) {
     QStringList out;
-    for (const Field& f : chosenFields(options)) out << f.caption;
+    for (const Field& f : chosenFields(options))
+        out << f.caption;
     if (options.answers) {
-        for (int item = 1; item <= kItems; ++item) out << texts::kItemColumn.arg(item);
+        for (int item = 1; item <= kItems; ++item)
+            out << texts::kItemColumn.arg(item);
     }
     return out;
 }
 
-QString partialPath(const QString& target) { return platform::PartialFile::partialPathOf(target); }
+QString partialPath(const QString& target) {
+    return platform::PartialFile::partialPathOf(target);
+}
 
 Result write(RecordView& rows, const Options& options, Format format, const QString& target, QWidget* owner) {
     return write(rows.snapshot(), rows.store(), options, format, target, owner);
 }
 
-Result write(RowSnapshot rows, const DataStore& store, const Options& options, Format format, const QString& target,
-             QWidget* owner) {
+Result write(RowSnapshot rows, const DataStore& store, const Options& options, Format format,
+             const QString& target, QWidget* owner) {
     Table table(std::move(rows), options);
     platform::LongWork work(owner, texts::kProgress, table.count());
     if (!table.readSheets(store, work.unitDone())) return {Failure::Cancelled};
     const ItemTexts items = format == Format::Xlsx ? itemTexts(store) : ItemTexts();
-    const QString partial = partialPath(target);
-    const QByteArray partialNative = QFile::encodeName(partial);
-    // An export killed midway onto this target left its partial file behind.
-    ::unlink(partialNative.constData());
-    // Records are private: the file is its owner's alone from the start.
-    const int fd = platform::createOwnerOnlyFile(partialNative);
-    if (fd < 0) return {failureOf(errno)};
-    // Held while the file is written, as a copy holds its own: a partial file
-    // nobody holds is a leftover that start-up may remove.
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    int error = 0;
-    try {
-        error = writeBeside(table, items, format, fd, partial, work);
-    } catch (...) {
-        ::close(fd);
-        ::unlink(partialNative.constData());
-        throw;
-    }
-    int renameError = 0;
-    if (error == 0 && ::rename(partialNative.constData(), QFile::encodeName(target).constData()) != 0) {
-        renameError = errno;
-    }
-    ::close(fd);
-    if (error == 0 && renameError == 0) return {};
-    ::unlink(partialNative.constData());
+    // Records are private: the file is its owner's alone from the start. An
+    // export killed midway onto this target left its partial file behind;
+    // preparing clears it.
+    platform::PartialFile partial(target);
+    if (!partial.prepare()) return failureOf(partial.error());
+    const int error = writeBeside(table, items, format, partial.descriptor(), work);
     if (error == ECANCELED) return {Failure::Cancelled};
-    if (error) return {failureOf(error)};
-    return {renameError == EACCES || renameError == EPERM || renameError == EROFS ? Failure::FolderNotWritable
-                                                                                 : Failure::TargetBusy};
+    if (error) return failureOf(error);
+    if (!partial.commit()) return failureOf(partial.error());
+    return {};
 }
 
 QString proposedFileName(const QString& clinic, const QDate& day, Format format) {
@@ -533,12 +584,23 @@ QString failureText(const Result& result, const QString& target) {
     QString reason;
     switch (result.failure) {
     case Failure::None:
-    case Failure::Cancelled: return QString();
-    case Failure::FolderNotWritable: reason = texts::kFolderNotWritable; break;
-    case Failure::DiskFull: reason = texts::kDiskFull; break;
-    case Failure::TargetBusy: reason = texts::kTargetBusy; break;
-    case Failure::WriteFailed: reason = texts::kWriteFailed; break;
+    case Failure::Cancelled:
+        return QString();
+    case Failure::FolderNotWritable:
+        reason = texts::kFolderNotWritable;
+        break;
+    case Failure::DiskFull:
+        reason = texts::kDiskFull;
+        break;
+    case Failure::TargetBusy:
+        reason = texts::kTargetBusy;
+        break;
+    case Failure::WriteFailed:
+        reason = texts::kWriteFailed;
+        break;
     }
+    // The system's own cause first, when it gave one, then what to do.
+    if (result.error != 0) reason = platform::fileErrorText(result.error) + QLatin1Char('\n') + reason;
     return texts::kFailed + QLatin1Char('\n') + reason + QLatin1Char('\n') + texts::kNoPartialLeft +
            QStringLiteral("\n\u2068") + QDir::toNativeSeparators(target) + QStringLiteral("\u2069");
 }

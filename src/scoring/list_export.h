@@ -30,6 +30,7 @@ enum class Failure { None, FolderNotWritable, DiskFull, TargetBusy, WriteFailed,
 
 struct Result {
     Failure failure = Failure::None;
+    int error = 0; // the system's error number behind a failure, when it gave one
     bool ok() const noexcept { return failure == Failure::None; }
 };
 
@@ -38,13 +39,17 @@ QStringList fields(const Options& options);
 QStringList headers(const Options& options);
 
 // Writes the rows into target: beside it first, in a hidden partial file,
-// renamed over target once complete, readable by its owner only. On failure
-// or when cancelled nothing is left at target and an older file there stays.
+// renamed over target once complete and forced to disk, readable by its
+// owner only. In a CSV file, a text cell that a spreadsheet would run as a
+// formula or read as a number (one beginning with =, +, -, @, a tab or a
+// carriage return) is written with an apostrophe before it; a number column
+// keeps its plain numbers as numbers. On failure or when cancelled nothing is
+// left at target and an older file there stays.
 // A long list shows its progress over owner, with a button that cancels,
 // and the windows keep repainting meanwhile. The answer sheets and item
 // texts come from store.
-Result write(RowSnapshot rows, const DataStore& store, const Options& options, Format format, const QString& target,
-             QWidget* owner = nullptr);
+Result write(RowSnapshot rows, const DataStore& store, const Options& options, Format format,
+             const QString& target, QWidget* owner = nullptr);
 // The view's visible rows as they are now.
 Result write(RecordView& rows, const Options& options, Format format, const QString& target,
              QWidget* owner = nullptr);

@@ -6,6 +6,7 @@
 #include "data/left_to_right.h"
 #include "data/sqlite.h"
 #include "maintenance/backup.h"
+#include "maintenance/frmbackup_texts.h"
 #include "platform/fonts.h"
 #include "platform/handlers.h"
 #include "platform/modal.h"
@@ -35,16 +36,21 @@ QString shown(const QString& path) { return shownPath(path); }
 QString causeOf(const sql::Error& error, const QString& path) {
     switch (error.primaryCode()) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return texts::kLocked;
-    case SQLITE_CORRUPT: return texts::kDamaged;
-    case SQLITE_NOTADB: return texts::kNotADatabase;
+    case SQLITE_LOCKED:
+        return texts::kLocked;
+    case SQLITE_CORRUPT:
+        return texts::kDamaged;
+    case SQLITE_NOTADB:
+        return texts::kNotADatabase;
     case SQLITE_PERM:
     case SQLITE_READONLY:
-    case SQLITE_AUTH: return texts::kNoPermission;
+    case SQLITE_AUTH:
+        return texts::kNoPermission;
     case SQLITE_CANTOPEN:
         if (!QFileInfo(path).isReadable()) return texts::kNoPermission;
         return texts::kOtherCause;
-    default: return texts::kOtherCause;
+    default:
+        return texts::kOtherCause;
     }
 }
 
@@ -133,7 +139,8 @@ void prepareApplication(QApplication& app) {
 bool startApplication() {
     const QString path = DataStore::defaultPath();
     // Before the engine opens the file: a journal it makes takes the file's mode.
-    const platform::RecordsExposure exposure = platform::closeRecordsToOthers(path);
+    const platform::RecordsExposure exposure = platform::closeRecordsToOthers(
+        path, {QDir::currentPath()}, {QDir::current().absoluteFilePath(frmbackup_texts::kBackFolder)});
     std::optional<QString> refusal = engineRefusal(path);
     if (!refusal) {
         try {

@@ -1,6 +1,7 @@
 #include "platform/report/printout.h"
 
 #include "data/record_view.h"
+#include "platform/durable_file.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -32,9 +33,12 @@ QFont inTwips(const QFont& designed) {
 
 Qt::Alignment horizontal(Align align) {
     switch (align) {
-    case Align::Left: return Qt::AlignLeft;
-    case Align::Right: return Qt::AlignRight;
-    case Align::Center: break;
+    case Align::Left:
+        return Qt::AlignLeft;
+    case Align::Right:
+        return Qt::AlignRight;
+    case Align::Center:
+        break;
     }
     return Qt::AlignHCenter;
 }
@@ -53,8 +57,10 @@ LaidOut layOutAt(const QString& text, const TextStyle& style, const QFont& font,
     // Absolute: right means the right edge of the box, also for text read
     // right to left.
     QTextOption option(horizontal(style.align) | Qt::AlignAbsolute);
-    if (style.direction != Qt::LayoutDirectionAuto) option.setTextDirection(style.direction);
-    else option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    if (style.direction != Qt::LayoutDirectionAuto)
+        option.setTextDirection(style.direction);
+    else
+        option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(style.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
     // Laid out for no device: the same glyphs on screen, on paper and in PDF.
     QTextLayout layout(text, font);
@@ -72,7 +78,8 @@ LaidOut layOutAt(const QString& text, const TextStyle& style, const QFont& font,
 }
 
 // A text laid out in its box: the glyphs, placed from the box's top left.
-QList<QGlyphRun> layOut(const QString& text, const TextStyle& style, const QFont& designed, const QSize& box) {
+QList<QGlyphRun> layOut(const QString& text, const TextStyle& style, const QFont& designed,
+                        const QSize& box) {
     QFont font = designed;
     if (style.shrinkToFit && !style.wordWrap) {
         const double natural = QFontMetricsF(font).horizontalAdvance(text);
@@ -97,14 +104,15 @@ std::vector<std::pair<QRect, QColor>> joined(std::vector<std::pair<QRect, QColor
     std::sort(rules.begin(), rules.end(), [](const auto& a, const auto& b) {
         const QRect& r = a.first;
         const QRect& s = b.first;
-        return std::tuple(r.x(), r.width(), a.second.rgba(), r.y()) < std::tuple(s.x(), s.width(), b.second.rgba(), s.y());
+        return std::tuple(r.x(), r.width(), a.second.rgba(), r.y()) <
+               std::tuple(s.x(), s.width(), b.second.rgba(), s.y());
     });
     std::vector<std::pair<QRect, QColor>> out;
     for (const auto& rule : rules) {
         if (!out.empty()) {
             QRect& last = out.back().first;
-            if (last.x() == rule.first.x() && last.width() == rule.first.width() && out.back().second == rule.second &&
-                rule.first.y() <= last.bottom() + 1) {
+            if (last.x() == rule.first.x() && last.width() == rule.first.width() &&
+                out.back().second == rule.second && rule.first.y() <= last.bottom() + 1) {
                 last.setBottom(std::max(last.bottom(), rule.first.bottom()));
                 continue;
             }
@@ -120,7 +128,8 @@ Rows Rows::of(const RecordView& view, const QStringList& fields) {
     Rows rows;
     rows.fields_ = fields;
     rows.rows_ = view.snapshot();
-    for (const QString& field : fields) rows.columns_.push_back(rows.rows_.columnIndex(field));
+    for (const QString& field : fields)
+        rows.columns_.push_back(rows.rows_.columnIndex(field));
     return rows;
 }
 
@@ -136,14 +145,16 @@ QString Rows::value(int row, int field) const {
     return rows_.text(row, columns_[static_cast<std::size_t>(field)]);
 }
 
-Printout::Printout(ReportDocument document, Rows rows) : document_(std::move(document)), rows_(std::move(rows)) {
+Printout::Printout(ReportDocument document, Rows rows)
+    : document_(std::move(document)), rows_(std::move(rows)) {
     for (int s = 0; s < 5; ++s) {
         const Section& section = document_.section(static_cast<ReportDocument::SectionIndex>(s));
         Prepared& prepared = prepared_[static_cast<std::size_t>(s)];
         prepared.layouts.resize(section.controls().size());
         for (const Control& control : section.controls()) {
             prepared.fonts.push_back(inTwips(control.style.font));
-            prepared.fields.push_back(control.kind == Control::Kind::TextBox ? rows_.fieldIndex(control.field) : -1);
+            prepared.fields.push_back(control.kind == Control::Kind::TextBox ? rows_.fieldIndex(control.field)
+                                                                             : -1);
         }
     }
     paginate();
@@ -200,8 +211,10 @@ void Printout::paginate() {
     endPage();
 }
 
-void Printout::drawText(QPainter& painter, int section, std::size_t index, const QRect& box, const QString& text) const {
-    const Control& control = document_.section(static_cast<ReportDocument::SectionIndex>(section)).controls()[index];
+void Printout::drawText(QPainter& painter, int section, std::size_t index, const QRect& box,
+                        const QString& text) const {
+    const Control& control =
+        document_.section(static_cast<ReportDocument::SectionIndex>(section)).controls()[index];
     if (control.style.background.isValid()) painter.fillRect(box, control.style.background);
     if (text.isEmpty()) return;
     Prepared& prepared = prepared_[static_cast<std::size_t>(section)];
@@ -216,12 +229,15 @@ void Printout::drawText(QPainter& painter, int section, std::size_t index, const
     drawRuns(painter, *found, box, control.style.color);
 }
 
-void Printout::drawRuns(QPainter& painter, const QList<QGlyphRun>& runs, const QRect& box, const QColor& color) {
+void Printout::drawRuns(QPainter& painter, const QList<QGlyphRun>& runs, const QRect& box,
+                        const QColor& color) {
     painter.setPen(color);
-    for (const QGlyphRun& run : runs) painter.drawGlyphRun(QPointF(box.topLeft()), run);
+    for (const QGlyphRun& run : runs)
+        painter.drawGlyphRun(QPointF(box.topLeft()), run);
 }
 
-void Printout::drawBand(QPainter& painter, const Band& band, std::vector<std::pair<QRect, QColor>>& rules) const {
+void Printout::drawBand(QPainter& painter, const Band& band,
+                        std::vector<std::pair<QRect, QColor>>& rules) const {
     const Section& section = document_.section(static_cast<ReportDocument::SectionIndex>(band.section));
     const Prepared& prepared = prepared_[static_cast<std::size_t>(band.section)];
     const QPoint origin(document_.page.leftMargin, band.top);
@@ -230,7 +246,9 @@ void Printout::drawBand(QPainter& painter, const Band& band, std::vector<std::pa
         const Control& control = controls[i];
         const QRect box = control.box.translated(origin);
         switch (control.kind) {
-        case Control::Kind::Label: drawText(painter, band.section, i, box, control.text); break;
+        case Control::Kind::Label:
+            drawText(painter, band.section, i, box, control.text);
+            break;
         case Control::Kind::TextBox: {
             QString value = rows_.value(band.row, prepared.fields[i]);
             if (control.format) value = control.format(value, band.row + 1);
@@ -240,7 +258,9 @@ void Printout::drawBand(QPainter& painter, const Band& band, std::vector<std::pa
         case Control::Kind::Picture:
             if (!control.picture.isNull()) painter.drawImage(QRectF(box), control.picture);
             break;
-        case Control::Kind::Rectangle: painter.fillRect(box, control.fill); break;
+        case Control::Kind::Rectangle:
+            painter.fillRect(box, control.fill);
+            break;
         case Control::Kind::Rule: {
             const int t = control.thickness;
             // Centred on its line, so that rules meeting at a corner close it.
@@ -257,13 +277,16 @@ void Printout::drawBand(QPainter& painter, const Band& band, std::vector<std::pa
 void Printout::drawPage(QPainter& painter, int page) const {
     if (page < 0 || page >= pageCount()) return;
     const auto first = static_cast<std::size_t>(pageStarts_[static_cast<std::size_t>(page)]);
-    const auto last = page + 1 < pageCount() ? static_cast<std::size_t>(pageStarts_[static_cast<std::size_t>(page) + 1])
-                                             : bands_.size();
+    const auto last = page + 1 < pageCount()
+                          ? static_cast<std::size_t>(pageStarts_[static_cast<std::size_t>(page) + 1])
+                          : bands_.size();
     painter.save();
     // The rules go over everything else on the page.
     std::vector<std::pair<QRect, QColor>> rules;
-    for (std::size_t b = first; b < last; ++b) drawBand(painter, bands_[b], rules);
-    for (const auto& [rule, ink] : joined(std::move(rules))) painter.fillRect(rule, ink);
+    for (std::size_t b = first; b < last; ++b)
+        drawBand(painter, bands_[b], rules);
+    for (const auto& [rule, ink] : joined(std::move(rules)))
+        painter.fillRect(rule, ink);
     painter.restore();
 }
 
@@ -275,20 +298,27 @@ QImage Printout::pageImage(int page, double dotsPerInch, double devicePixelRatio
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
     painter.scale(scale / devicePixelRatio, scale / devicePixelRatio);
     drawPage(painter, page);
     return image;
 }
 
-bool Printout::writePdf(const QString& path) const { return writePdf(path, {}) == platform::WorkEnd::Done; }
+bool Printout::writePdf(const QString& path) const {
+    return writePdf(path, {}) == platform::WorkEnd::Done;
+}
 
 platform::WorkEnd Printout::writePdf(const QString& path, const platform::UnitDone& pageDone) const {
     using platform::WorkEnd;
     platform::PartialFile partial(path);
     if (!partial.prepare()) return WorkEnd::Failed;
-    QFile file(partial.path());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return WorkEnd::Failed;
+    // Written through the partial file's own descriptor: its name, in a
+    // folder others may write to, could lead elsewhere by now.
+    QFile file;
+    if (!file.open(partial.descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+        return WorkEnd::Failed;
+    }
     WorkEnd end = WorkEnd::Failed;
     {
         QPdfWriter writer(&file);
@@ -320,7 +350,9 @@ platform::WorkEnd Printout::drawPages(QPainter& painter, QPagedPaintDevice& devi
     return platform::WorkEnd::Done;
 }
 
-bool Printout::print(QPrinter& printer) const { return print(printer, {}) == platform::WorkEnd::Done; }
+bool Printout::print(QPrinter& printer) const {
+    return print(printer, {}) == platform::WorkEnd::Done;
+}
 
 platform::WorkEnd Printout::print(QPrinter& printer, const platform::UnitDone& pageDone) const {
     using platform::WorkEnd;
@@ -330,7 +362,11 @@ platform::WorkEnd Printout::print(QPrinter& printer, const platform::UnitDone& p
     // place once complete.
     platform::PartialFile partial(target);
     if (!partial.prepare()) return WorkEnd::Failed;
-    printer.setOutputFileName(partial.path());
+    // The printer opens its file by name: the name it gets reaches the
+    // partial file alone, whatever becomes of the names in its folder.
+    const QByteArray privateName = platform::privateNameOf(partial.descriptor());
+    if (privateName.isEmpty()) return WorkEnd::Failed;
+    printer.setOutputFileName(QFile::decodeName(privateName));
     WorkEnd end = printPages(printer, pageDone);
     printer.setOutputFileName(target);
     if (end == WorkEnd::Done && !partial.commit()) end = WorkEnd::Failed;
@@ -340,8 +376,8 @@ platform::WorkEnd Printout::print(QPrinter& printer, const platform::UnitDone& p
 platform::WorkEnd Printout::printPages(QPrinter& printer, const platform::UnitDone& pageDone) const {
     using platform::WorkEnd;
     printer.setFullPage(true);
-    printer.setPageSize(QPageSize(QSizeF(paperSize()) / kTwipsPerInch, QPageSize::Inch, QString(),
-                                  QPageSize::FuzzyMatch));
+    printer.setPageSize(
+        QPageSize(QSizeF(paperSize()) / kTwipsPerInch, QPageSize::Inch, QString(), QPageSize::FuzzyMatch));
     printer.setDocName(document_.title);
     int from = 1;
     int to = pageCount();
