@@ -94,6 +94,10 @@ public:
     int messageBox(QWidget* owner, const QString& text, const QString& title, int boxStyle) override {
         return scripted_.messageBox(owner, text, title, boxStyle);
     }
+    int detailedMessageBox(QWidget* owner, const QString& text, const QString& detail, const QString& title,
+                           int boxStyle) override {
+        return scripted_.detailedMessageBox(owner, text, detail, title, boxStyle);
+    }
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title, const QString& text) override {
         return scripted_.inputBox(owner, prompt, title, text);
     }
