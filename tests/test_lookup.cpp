@@ -267,4 +267,24 @@ TEST_F(Lookup, ASecondRemovalRefusedKeepsBothRows) {
     EXPECT_EQ(folder.scalar(QStringLiteral("SELECT count(*) FROM Answer WHERE Code = '2'")), QStringLiteral("0"));
 }
 
+// Names stored with Arabic letter forms (older text, another keyboard) are
+// found by the same names typed on a Persian keyboard, in both name lists.
+TEST_F(Lookup, NamesTypedOnAPersianKeyboardFindTheirArabicLetterForms) {
+    folder.addExaminee(QStringLiteral("k1"), QStringLiteral("E"), QStringLiteral("علي"),
+                       QStringLiteral("كريمي"));
+    folder.addExaminee(QStringLiteral("k2"), QStringLiteral("F"), QStringLiteral("مصطفى"),
+                       QStringLiteral("کریمی"));
+    FrmCode& w = open();
+    typeText(w.DataCombo6, QStringLiteral("علی"));
+    EXPECT_EQ(gridCodes(w), texts("1", "3", "k1"));
+    typeText(w.DataCombo1, QStringLiteral("کریمی"));
+    EXPECT_EQ(gridCodes(w), texts("3", "k1", "k2"));
+    EXPECT_TRUE(w.DataCombo6->currentText().isEmpty());
+    // The list offers the names as they are stored.
+    EXPECT_EQ(listEntries(w.DataCombo1), texts("کریمی", "كريمي", "کریمی"));
+    w.DataCombo1->clearQuietly();
+    typeText(w.DataCombo6, QStringLiteral("مصطفی"));
+    EXPECT_EQ(gridCodes(w), texts("k2"));
+}
+
 } // namespace

@@ -55,6 +55,8 @@ public:
         QString name;
         std::string quoted;
         ColumnKind kind;
+        // A person's name: filters compare it with its letter forms made one.
+        bool comparesAsName = false;
     };
     struct Table {
         QString name;
@@ -90,8 +92,9 @@ public:
     std::shared_ptr<const TableRows> rows(const Table& table, std::uint64_t& version);
 
     // The rows of the table as it is now whose text field equals the value
-    // as a filter compares it (Latin letters in any case; an empty value
-    // also matches an empty field), read without reading the rest.
+    // as a filter compares it (Latin letters in any case, a name with its
+    // letter forms made one; an empty value also matches an empty field),
+    // read without reading the rest.
     std::shared_ptr<const TableRows> matching(const Table& table, int column, const QString& value);
 
     // Stores one row's change in the file (inside the open transaction, if
