@@ -15,6 +15,7 @@ using pentarix::test::typeText;
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 using pentarix::FrmCode;
 using pentarix::test::AppFolder;
@@ -285,6 +286,54 @@ TEST_F(Lookup, NamesTypedOnAPersianKeyboardFindTheirArabicLetterForms) {
     w.DataCombo1->clearQuietly();
     typeText(w.DataCombo6, QStringLiteral("مصطفی"));
     EXPECT_EQ(gridCodes(w), texts("k2"));
+}
+
+// The deletion question keeps its words; beneath them it names the examinee
+// that would go, so that a mistyped code is seen before Yes.
+struct DeletionNamed {
+    const char* name;
+    const char* code;
+    const char* firstName;
+    const char* lastName;
+};
+
+class DeletionQuestion : public Lookup, public ::testing::WithParamInterface<DeletionNamed> {};
+
+TEST_P(DeletionQuestion, NamesTheExamineeThatWouldGo) {
+    FrmCode& w = open();
+    w.Text5->setText(QString::fromUtf8(GetParam().code));
+    w.Command2->click(); // No
+    ASSERT_EQ(modal.count(ScriptedModal::Call::Kind::Message), 1);
+    const ScriptedModal::Call& question = modal.calls.front();
+    EXPECT_EQ(question.text, strings::kQuestion);
+    EXPECT_EQ(question.style, 4);
+    for (const char* part : {GetParam().code, GetParam().firstName, GetParam().lastName}) {
+        EXPECT_TRUE(question.detail.contains(QString::fromUtf8(part)))
+            << part << " in " << question.detail.toStdString();
+    }
+    EXPECT_FALSE(question.detail.contains(QStringLiteral("مریم"))) << "only the examinee asked about";
+    EXPECT_EQ(count("IDE"), QStringLiteral("5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examinees, DeletionQuestion,
+                         ::testing::Values(DeletionNamed{"PersianName", "3", "علی", "کریمی"},
+                                           DeletionNamed{"LatinNameAndApostrophe", "o'k", "Jo", "O'Neil"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A click on a row of the grid puts that examinee's code in the code box.
+TEST_F(Lookup, ClickingARowPutsItsCodeInTheCodeBox) {
+    FrmCode& w = open();
+    typeText(w.DataCombo1, QStringLiteral("احمدی"));
+    ASSERT_EQ(gridCodes(w), texts("1", "4"));
+    w.DataGrid1->scrollTo(w.DataGrid1->model()->index(1, 2));
+    const QRect cell = w.DataGrid1->visualRect(w.DataGrid1->model()->index(1, 2));
+    QTest::mouseClick(w.DataGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(w.Text5->text(), QStringLiteral("4"));
+    modal.messageAnswers = {answer::kYes};
+    w.Command2->click();
+    EXPECT_EQ(modal.messages(), (QStringList{strings::kQuestion, strings::kDeleted}));
+    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT count(*) FROM IDE WHERE Code = '4'")),
+              QStringLiteral("0"));
 }
 
 } // namespace

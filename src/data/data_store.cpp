@@ -4,8 +4,10 @@
 #include "data/letter_forms.h"
 #include "data/record_view.h"
 #include "data/schema.h"
+#include "data/value_text.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -14,12 +16,6 @@
 namespace pentarix {
 
 namespace {
-
-// A path inside Persian text, kept left to right: unkept, a leading "/"
-// would move to the far end of a right-to-left line.
-QString shown(const QString& path) {
-    return QStringLiteral("\u2066") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + QStringLiteral("\u2069");
-}
 
 std::set<QString> columnsOf(const sql::Connection& connection, const QString& table) {
     sql::Statement info(connection,
@@ -42,13 +38,13 @@ sql::Connection DataStore::connect(const QString& path) {
     const QFileInfo file(path);
     if (!file.exists() || !file.isFile()) {
         throw DataError(DataError::Kind::Missing,
-                        QStringLiteral("فایل بانک اطلاعاتی پیدا نشد:\n%1").arg(shown(path)));
+                        QStringLiteral("فایل بانک اطلاعاتی پیدا نشد:\n%1").arg(shownPath(path)));
     }
     try {
         return sql::Connection::open(QFile::encodeName(path).toStdString());
     } catch (const sql::Error& e) {
-        throw DataError(DataError::Kind::Unusable,
-                        QStringLiteral("فایل بانک اطلاعاتی باز نشد:\n%1\n%2").arg(shown(path), storageError(e).description()));
+        throw DataError(DataError::Kind::Unusable, QStringLiteral("فایل بانک اطلاعاتی باز نشد:\n%1\n%2")
+                                                       .arg(shownPath(path), storageError(e).description()));
     }
 }
 
@@ -67,14 +63,16 @@ void DataStore::verify(const QString& path) {
             }
         }
     } catch (const sql::Error& e) {
-        throw DataError(DataError::Kind::Unusable, QStringLiteral("فایل بانک اطلاعاتی قابل استفاده نیست:\n%1\n%2")
-                                                       .arg(shown(path), storageError(e).description()));
+        throw DataError(DataError::Kind::Unusable,
+                        QStringLiteral("فایل بانک اطلاعاتی قابل استفاده نیست:\n%1\n%2")
+                            .arg(shownPath(path), storageError(e).description()));
     }
     if (!missing.isEmpty()) {
         // Latin names inside Persian text keep their order between LRI and PDI.
-        throw DataError(DataError::Kind::Unusable,
-                        QStringLiteral("فایل بانک اطلاعاتی این برنامه نیست:\n%1\nجدول یا فیلد پیدا نشد: \u2066%2\u2069")
-                            .arg(shown(path), missing.join(QStringLiteral(", "))));
+        throw DataError(
+            DataError::Kind::Unusable,
+            QStringLiteral("فایل بانک اطلاعاتی این برنامه نیست:\n%1\nجدول یا فیلد پیدا نشد: \u2066%2\u2069")
+                .arg(shownPath(path), missing.join(QStringLiteral(", "))));
     }
 }
 
@@ -173,6 +171,26 @@ DataError DataStore::storageError(const sql::Error& e) {
                                                        QString::fromStdString(e.what()) + QStringLiteral("\u2069"));
     }
     return DataError(DataError::Kind::Storage, description);
+}
+
+std::int64_t DataStore::examineeCountOf(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        throw DataError(DataError::Kind::Missing, QStringLiteral("فایل پیدا نشد:\n%1").arg(shownPath(path)));
+    }
+    try {
+        const auto connection = sql::Connection::openReadOnly(QFile::encodeName(path).toStdString());
+        sql::Statement table(connection, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
+                                         "'IDE' COLLATE NOCASE");
+        if (!table.step() || table.columnInt64(0) == 0) {
+            throw DataError(DataError::Kind::Unusable, QStringLiteral("فایل بانک اطلاعاتی این برنامه نیست."));
+        }
+        sql::Statement count(connection, "SELECT count(*) FROM IDE");
+        if (!count.step())
+            throw DataError(DataError::Kind::Unusable, QStringLiteral("فایل بانک اطلاعاتی این برنامه نیست."));
+        return count.columnInt64(0);
+    } catch (const sql::Error& e) {
+        throw storageError(e);
+    }
 }
 
 std::shared_ptr<DataStore> DataStore::of(const QString& path) {

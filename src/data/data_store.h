@@ -43,6 +43,12 @@ public:
     // tables with their fields. Throws DataError on any of these.
     static void verify(const QString& path);
 
+    // The number of examinees a database file holds (the file in use or
+    // another, such as a backup), read through a connection of its own that
+    // only reads. Throws DataError with the cause in Persian when the file is
+    // missing, not a database, damaged or not one of this system.
+    static std::int64_t examineeCountOf(const QString& path);
+
     // The process's store of the file, opened on first use and kept while
     // any view of it is open.
     static std::shared_ptr<DataStore> of(const QString& path);

@@ -24,6 +24,10 @@ Connection Connection::open(const std::string& path) {
     return openWith(path, SQLITE_OPEN_READWRITE);
 }
 
+Connection Connection::openReadOnly(const std::string& path) {
+    return openWith(path, SQLITE_OPEN_READONLY);
+}
+
 Connection Connection::create(const std::string& path) {
     return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }

@@ -1,5 +1,8 @@
 #include "data/value_text.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cmath>
 
 namespace pentarix {
@@ -13,6 +16,11 @@ QString formatReal(double value) {
 
 QString filterText(const QString& field, const QString& value) {
     return field + QStringLiteral("='") + value + QLatin1Char('\'');
+}
+
+QString shownPath(const QString& path) {
+    return QStringLiteral("\u2066") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) +
+           QStringLiteral("\u2069");
 }
 
 QString codeFilter(const QString& code) { return filterText(QStringLiteral("code"), code); }

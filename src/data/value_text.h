@@ -13,6 +13,11 @@ QString formatReal(double value);
 // apostrophe, so values with apostrophes need no escaping.
 QString filterText(const QString& field, const QString& value);
 
+// A path inside Persian text: absolute, with the platform's separators, and
+// isolated left to right (LRI ... PDI), since unkept a leading "/" would
+// move to the far end of a right-to-left line.
+QString shownPath(const QString& path);
+
 // The filter to one examinee's rows.
 QString codeFilter(const QString& code);
 

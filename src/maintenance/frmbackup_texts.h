@@ -39,6 +39,13 @@ inline const QString kRestoreRefused = QStringLiteral("عدم موفقيت در 
 inline const QString kRestoreDone = QStringLiteral("بازيابي اطلاعات انجام شد");
 inline const QString kCopyFailed = QStringLiteral("اشکال در ايجاد نسخه پشتيباني");
 inline const QString kFailureTitle = QStringLiteral("Error");
+// Beneath the restore question: what the restore would put in place of what.
+inline const QString kRestoreBackupMade = QStringLiteral("نسخهٔ پشتیبان: ساخته‌شده در %1");
+inline const QString kRestoreBackupCount = QStringLiteral("آزمودنی‌های نسخهٔ پشتیبان: %1");
+inline const QString kRestoreBackupUnreadable = QStringLiteral("آزمودنی‌های نسخهٔ پشتیبان خوانده نشد: %1");
+inline const QString kRestoreCurrentCount =
+    QStringLiteral("آزمودنی‌های اطلاعات کنونی: %1\nاطلاعات کنونی جای خود را به نسخهٔ پشتیبان می‌دهد.");
+inline const QString kRestoreCurrentUnreadable = QStringLiteral("آزمودنی‌های اطلاعات کنونی خوانده نشد: %1");
 inline const QString kRestoreFailureAdvice = QStringLiteral("تمامي فرم ها را ببندبد به جز فرم اصلي و اين پنجره");
 
 // The help panel, line by line; each line ends with a line break.
