@@ -362,6 +362,7 @@ void FrmkLID::Command6_Click() {
     report.setLabelText(section, QStringLiteral("Label26"), Text17->text());
     report.setLabelText(section, QStringLiteral("Label27"), Text18->text());
     report.setLabelText(section, QStringLiteral("Label29"), Text16->text());
+    report.proposeFileNameFor(Text15->text());
     report.Show();
     Text5->clear();
 }
