@@ -10,6 +10,7 @@
 #include "scoring/export_texts.h"
 #include "scoring/list_export.h"
 #include "support/app_folder.h"
+#include "support/fresh_home.h"
 #include "support/progress_watch.h"
 #include "support/scripted_modal.h"
 #include "support/shots.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -285,7 +287,12 @@ TEST_P(Export, ReadsBackCellForCellAndIsPrivate) {
     const bool csv = c.format == list_export::Format::Csv;
     const QString target = folder.filePath(csv ? QStringLiteral("list.csv") : QStringLiteral("list.xlsx"));
     exportThroughPreview(c, target);
-    EXPECT_TRUE(modal.messages().isEmpty()) << modal.messages().join(u'\n').toStdString();
+    // Told where the file is, its path kept left to right in the Persian text.
+    ASSERT_EQ(modal.messages().size(), 1) << modal.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(modal.messages().front().contains(
+        QStringLiteral("\u2066") + QDir::toNativeSeparators(target) + QStringLiteral("\u2069")))
+        << modal.messages().front().toStdString();
+    EXPECT_EQ(modal.calls.back().style & 0xF0, pentarix::platform::style::kIconInformation);
     ASSERT_TRUE(QFile::exists(target));
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &status), 0);
@@ -318,6 +325,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"xlsx_plain_names", list_export::Format::Xlsx, false, true},
                       Case{"xlsx_plain_no_names", list_export::Format::Xlsx, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The export is proposed in the documents folder, which the dialog can open
+// also on an account that has none yet.
+class ExportPlace : public Export {};
+
+TEST_P(ExportPlace, IsProposedInTheDocumentsFolder) {
+    pentarix::test::FreshHome home;
+    exportThroughPreview(GetParam(), QString()); // cancelled
+    ASSERT_EQ(modal.fileRequests.size(), 1u);
+    EXPECT_EQ(modal.fileRequests.front().directory, home.documents());
+    EXPECT_TRUE(QFileInfo(home.documents()).isDir());
+    EXPECT_TRUE(modal.messages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ExportPlace,
+                         ::testing::Values(Case{"csv", list_export::Format::Csv, true, true},
+                                           Case{"xlsx", list_export::Format::Xlsx, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Permissions do not stop root: the export then runs with a file system
 // identity of nobody, as an operator's own account would.

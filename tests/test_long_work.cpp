@@ -118,7 +118,12 @@ TEST_P(LongPdf, ShowsProgressAndLeavesAWholeFileOrNone) {
     EXPECT_TRUE(targetUntouched) << "the target waits for the whole file";
     EXPECT_EQ(progressWindow(), nullptr);
     EXPECT_FALSE(QFile::exists(partial));
-    EXPECT_TRUE(modal.messages().isEmpty()) << modal.messages().join(QLatin1Char('|')).toStdString();
+    // No failure is told; a whole file is, with where it went.
+    EXPECT_EQ(modal.messages().size(), c.cancel ? 0 : 1)
+        << modal.messages().join(QLatin1Char('|')).toStdString();
+    if (!c.cancel && !modal.messages().isEmpty()) {
+        EXPECT_EQ(modal.calls.back().style & 0xF0, pentarix::platform::style::kIconInformation);
+    }
     if (c.cancel) {
         EXPECT_EQ(c.earlierFile ? QFile(target).size() : -1, c.earlierFile ? 7 : -1);
         EXPECT_EQ(QFile::exists(target), c.earlierFile);

@@ -15,6 +15,7 @@ using pentarix::test::typeText;
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 using pentarix::FrmCode;
 using pentarix::test::AppFolder;
@@ -265,6 +266,74 @@ TEST_F(Lookup, ASecondRemovalRefusedKeepsBothRows) {
     EXPECT_EQ(modal.messages(), (QStringList{strings::kQuestion, strings::kDeleted}));
     EXPECT_EQ(folder.scalar(QStringLiteral("SELECT count(*) FROM IDE WHERE Code = '2'")), QStringLiteral("0"));
     EXPECT_EQ(folder.scalar(QStringLiteral("SELECT count(*) FROM Answer WHERE Code = '2'")), QStringLiteral("0"));
+}
+
+// Names stored with Arabic letter forms (older text, another keyboard) are
+// found by the same names typed on a Persian keyboard, in both name lists.
+TEST_F(Lookup, NamesTypedOnAPersianKeyboardFindTheirArabicLetterForms) {
+    folder.addExaminee(QStringLiteral("k1"), QStringLiteral("E"), QStringLiteral("علي"),
+                       QStringLiteral("كريمي"));
+    folder.addExaminee(QStringLiteral("k2"), QStringLiteral("F"), QStringLiteral("مصطفى"),
+                       QStringLiteral("کریمی"));
+    FrmCode& w = open();
+    typeText(w.DataCombo6, QStringLiteral("علی"));
+    EXPECT_EQ(gridCodes(w), texts("1", "3", "k1"));
+    typeText(w.DataCombo1, QStringLiteral("کریمی"));
+    EXPECT_EQ(gridCodes(w), texts("3", "k1", "k2"));
+    EXPECT_TRUE(w.DataCombo6->currentText().isEmpty());
+    // The list offers the names as they are stored.
+    EXPECT_EQ(listEntries(w.DataCombo1), texts("کریمی", "كريمي", "کریمی"));
+    w.DataCombo1->clearQuietly();
+    typeText(w.DataCombo6, QStringLiteral("مصطفی"));
+    EXPECT_EQ(gridCodes(w), texts("k2"));
+}
+
+// The deletion question keeps its words; beneath them it names the examinee
+// that would go, so that a mistyped code is seen before Yes.
+struct DeletionNamed {
+    const char* name;
+    const char* code;
+    const char* firstName;
+    const char* lastName;
+};
+
+class DeletionQuestion : public Lookup, public ::testing::WithParamInterface<DeletionNamed> {};
+
+TEST_P(DeletionQuestion, NamesTheExamineeThatWouldGo) {
+    FrmCode& w = open();
+    w.Text5->setText(QString::fromUtf8(GetParam().code));
+    w.Command2->click(); // No
+    ASSERT_EQ(modal.count(ScriptedModal::Call::Kind::Message), 1);
+    const ScriptedModal::Call& question = modal.calls.front();
+    EXPECT_EQ(question.text, strings::kQuestion);
+    EXPECT_EQ(question.style, 4);
+    for (const char* part : {GetParam().code, GetParam().firstName, GetParam().lastName}) {
+        EXPECT_TRUE(question.detail.contains(QString::fromUtf8(part)))
+            << part << " in " << question.detail.toStdString();
+    }
+    EXPECT_FALSE(question.detail.contains(QStringLiteral("مریم"))) << "only the examinee asked about";
+    EXPECT_EQ(count("IDE"), QStringLiteral("5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examinees, DeletionQuestion,
+                         ::testing::Values(DeletionNamed{"PersianName", "3", "علی", "کریمی"},
+                                           DeletionNamed{"LatinNameAndApostrophe", "o'k", "Jo", "O'Neil"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A click on a row of the grid puts that examinee's code in the code box.
+TEST_F(Lookup, ClickingARowPutsItsCodeInTheCodeBox) {
+    FrmCode& w = open();
+    typeText(w.DataCombo1, QStringLiteral("احمدی"));
+    ASSERT_EQ(gridCodes(w), texts("1", "4"));
+    w.DataGrid1->scrollTo(w.DataGrid1->model()->index(1, 2));
+    const QRect cell = w.DataGrid1->visualRect(w.DataGrid1->model()->index(1, 2));
+    QTest::mouseClick(w.DataGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(w.Text5->text(), QStringLiteral("4"));
+    modal.messageAnswers = {answer::kYes};
+    w.Command2->click();
+    EXPECT_EQ(modal.messages(), (QStringList{strings::kQuestion, strings::kDeleted}));
+    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT count(*) FROM IDE WHERE Code = '4'")),
+              QStringLiteral("0"));
 }
 
 } // namespace

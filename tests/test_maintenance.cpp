@@ -98,8 +98,11 @@ public:
     int messageBox(QWidget* owner, const QString& text, const QString& title, int boxStyle) override {
         return scripted_.messageBox(owner, text, title, boxStyle);
     }
-    QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
-                     const QString& text) override {
+    int detailedMessageBox(QWidget* owner, const QString& text, const QString& detail, const QString& title,
+                           int boxStyle) override {
+        return scripted_.detailedMessageBox(owner, text, detail, title, boxStyle);
+    }
+    QString inputBox(QWidget* owner, const QString& prompt, const QString& title, const QString& text) override {
         return scripted_.inputBox(owner, prompt, title, text);
     }
     QString openFileName(QWidget* owner, const pentarix::platform::FileDialogRequest& request) override {
@@ -1038,6 +1041,133 @@ TEST_F(Maintenance, RestoreIsAskedAndOnlyYesReplacesTheDatabase) {
     EXPECT_FALSE(QFile::exists(folder.databasePath() + QStringLiteral("-journal")));
     EXPECT_EQ(folder.scalar(QStringLiteral("SELECT group_concat(Code) FROM IDE")), QStringLiteral("old"));
 }
+
+// The numbers written in a text, whole.
+QStringList numbersIn(const QString& text) {
+    QStringList numbers;
+    auto it = QRegularExpression(QStringLiteral("[0-9]+")).globalMatch(text);
+    while (it.hasNext())
+        numbers << it.next().captured(0);
+    return numbers;
+}
+
+// A backup of seven examinees made on 4 May 2024 at 9.41 (15 Ordibehesht
+// 1403), over a database of eight.
+QString backupOfSeven(const AppFolder& folder) {
+    for (int i = 0; i < 7; ++i)
+        folder.addExaminee(QStringLiteral("old%1").arg(i));
+    const QString backup = folder.filePath(QStringLiteral("seven.mdbB"));
+    EXPECT_TRUE(QFile::copy(folder.databasePath(), backup));
+    folder.addExaminee(QStringLiteral("new"));
+    QFile file(backup);
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+    EXPECT_TRUE(
+        file.setFileTime(QDateTime(QDate(2024, 5, 4), QTime(9, 41)), QFileDevice::FileModificationTime));
+    return backup;
+}
+
+TEST_F(Maintenance, RestoreQuestionNamesTheBackupsDayAndExamineesAgainstTheCurrentOnes) {
+    const QString backup = backupOfSeven(folder);
+    const QByteArray bytes = bytesOf(backup);
+    Frmbackup& w = loadBackup();
+    w.Text2->setText(backup);
+    w.VisualButtonEx3->click(); // No
+    ASSERT_EQ(modal.messages(), QStringList({texts::kRestoreQuestion, texts::kRestoreRefused}));
+    const QString detail = modal.calls[0].detail;
+    EXPECT_EQ(modal.calls[0].style, style::kYesNo);
+    EXPECT_TRUE(detail.contains(QStringLiteral("1403/02/15"))) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QStringLiteral("9:41"))) << detail.toStdString();
+    const QStringList numbers = numbersIn(detail);
+    EXPECT_TRUE(numbers.contains(QStringLiteral("7"))) << detail.toStdString();
+    EXPECT_TRUE(numbers.contains(QStringLiteral("8"))) << detail.toStdString();
+    EXPECT_LT(detail.indexOf(QStringLiteral("7")), detail.lastIndexOf(QStringLiteral("8")))
+        << "the backup's first";
+    // Read, not written: the backup and its folder are as they were.
+    EXPECT_EQ(bytesOf(backup), bytes);
+    EXPECT_FALSE(QFile::exists(backup + QStringLiteral("-journal")));
+    EXPECT_EQ(QFileInfo(backup).lastModified(), QDateTime(QDate(2024, 5, 4), QTime(9, 41)));
+}
+
+// A backup that cannot be read as one is still asked about (the question is
+// the operator's), and the box says what is wrong with it instead of a count.
+struct UnreadableBackup {
+    const char* name;
+    std::function<QString(const AppFolder&)> make;
+    QString words;
+};
+
+class RestoreQuestionOfAnUnreadableBackup : public Maintenance,
+                                            public ::testing::WithParamInterface<UnreadableBackup> {};
+
+TEST_P(RestoreQuestionOfAnUnreadableBackup, SaysWhatIsWrongAndCountsTheCurrentOnes) {
+    for (int i = 0; i < 8; ++i)
+        folder.addExaminee(QStringLiteral("now%1").arg(i));
+    const QString backup = GetParam().make(folder);
+    const QByteArray bytes = bytesOf(backup);
+    const QByteArray current = bytesOf(folder.databasePath());
+    Frmbackup& w = loadBackup();
+    w.Text2->setText(backup);
+    w.VisualButtonEx3->click(); // No
+    ASSERT_EQ(modal.messages(), QStringList({texts::kRestoreQuestion, texts::kRestoreRefused}));
+    const QString detail = modal.calls[0].detail;
+    EXPECT_TRUE(detail.contains(GetParam().words)) << detail.toStdString();
+    EXPECT_TRUE(numbersIn(detail).contains(QStringLiteral("8"))) << detail.toStdString();
+    EXPECT_EQ(bytesOf(backup), bytes);
+    EXPECT_EQ(bytesOf(folder.databasePath()), current);
+    EXPECT_FALSE(QFile::exists(backup + QStringLiteral("-journal")));
+}
+
+// A backup whose examinees' table and its index have their first pages
+// overwritten.
+QString damagedExamineeTable(const AppFolder& folder) {
+    const QString path = folder.filePath(QStringLiteral("broken.mdbB"));
+    QFile::copy(QStringLiteral(PENTARIX_DELIVERED_DB), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    std::vector<qint64> roots;
+    qint64 pageSize = 0;
+    {
+        auto connection = pentarix::sql::Connection::open(path.toStdString());
+        connection.exec("INSERT INTO IDE (Code) VALUES ('b1'), ('b2'), ('b3')");
+        pentarix::sql::Statement page(connection,
+                                      "SELECT rootpage FROM sqlite_master WHERE tbl_name = 'IDE'");
+        while (page.step())
+            roots.push_back(page.columnInt64(0));
+        pentarix::sql::Statement size(connection, "PRAGMA page_size");
+        EXPECT_TRUE(size.step());
+        pageSize = size.columnInt64(0);
+    }
+    EXPECT_EQ(roots.size(), 2u) << "the table and the index of its codes";
+    QByteArray bytes = bytesOf(path);
+    for (const qint64 root : roots) {
+        for (qint64 i = (root - 1) * pageSize; i < root * pageSize; ++i)
+            bytes[i] = '\x5a';
+    }
+    writeBytes(path, bytes);
+    return path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RestoreQuestionOfAnUnreadableBackup,
+    ::testing::Values(
+        UnreadableBackup{"TextFile",
+                         [](const AppFolder& f) {
+                             return fileWith(f, "notes.mdbB",
+                                             QStringLiteral("یادداشت\n").repeated(2000).toUtf8());
+                         },
+                         QStringLiteral("بانک اطلاعاتی نیست")},
+        UnreadableBackup{"DamagedExamineeTable", damagedExamineeTable, QStringLiteral("آسیب")},
+        UnreadableBackup{"AnotherProgramsDatabase",
+                         [](const AppFolder& f) {
+                             const QString path = f.filePath(QStringLiteral("other.mdbB"));
+                             auto other = pentarix::sql::Connection::create(path.toStdString());
+                             other.exec("CREATE TABLE Customers(Id INTEGER, Name TEXT)");
+                             return path;
+                         },
+                         QStringLiteral("این برنامه نیست")},
+        UnreadableBackup{"MissingFile",
+                         [](const AppFolder& f) { return f.filePath(QStringLiteral("gone.mdbB")); },
+                         QStringLiteral("پیدا نشد")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Maintenance, WhileACopyRunsNothingStartsAnotherNorWritesNorCloses) {
     const QString backup = folder.filePath(QStringLiteral("b.mdbB"));

@@ -276,7 +276,9 @@ bool fromThePreview(report::Report& rep, const QString& target, ScriptedModal& m
     const bool shown = rep.preview()->isVisible();
     rep.preview()->close();
     QApplication::processEvents();
-    return shown && modal.messages().isEmpty();
+    // The one box is the one that names the file saved.
+    return shown && modal.messages().size() == 1 &&
+           (modal.calls.back().style & 0xF0) == pentarix::platform::style::kIconInformation;
 }
 
 bool withoutAPreview(report::Report& rep, const QString& target, ScriptedModal&) {

@@ -10,6 +10,7 @@
 #include "scoring/data_r1.h"
 #include "scoring/data_r_profile.h"
 #include "scoring/frmk_lid.h"
+#include "scoring/frmk_lid_texts.h"
 #include "scoring/profile_statistics.h"
 #include "scoring/profile_texts.h"
 #include "support/app_folder.h"
@@ -695,6 +696,46 @@ TEST_F(ProfilePageTest, OpensOnlyForTheExamineeScoredAndLeavesTheSheetPrintable)
     w.Command6->click();
     EXPECT_TRUE(modal.messages().isEmpty());
     ASSERT_NE(pentarix::dataR1().report().preview(), nullptr);
+}
+
+// The natural order: the result sheet first, then the profile. Printing the
+// sheet ends the selection for printing, not the scores on screen: the
+// profile follows the examinee last scored, also after a failed lookup.
+TEST_F(ProfilePageTest, FollowsTheExamineeScoredAfterTheSheetIsPrinted) {
+    std::mt19937 random(2);
+    addAnswered(QStringLiteral("S1"), QStringLiteral("زن"), 30, varied(random));
+    addAnswered(QStringLiteral("S2"), QStringLiteral("مرد"), 40, varied(random));
+    store();
+    pentarix::FrmkLID& w = window();
+    score(w, QStringLiteral("S2"));
+    score(w, QStringLiteral("S1"));
+    const QStringList scores = {w.Text2->text(), w.Text4->text(), w.Text14->text(), w.Text17->text(),
+                                w.Text18->text()};
+    w.Command6->click();
+    ASSERT_EQ(w.Text5->text(), QString());
+    modal.clear();
+    w.Command8->click();
+    EXPECT_TRUE(modal.messages().isEmpty()) << modal.messages().join(QLatin1Char('|')).toStdString();
+    auto& rep = pentarix::dataRProfile().report();
+    ASSERT_NE(rep.preview(), nullptr);
+    EXPECT_EQ(rep.document().reportHeader().control(QStringLiteral("CodeValue"))->text, QStringLiteral("S1"));
+    rep.preview()->close();
+    QApplication::processEvents();
+    // A failed lookup after the print: still the examinee scored, with his scores.
+    modal.inputAnswers.push_back(QStringLiteral("NOBODY"));
+    w.Command1->click();
+    modal.clear();
+    w.Command8->click();
+    EXPECT_TRUE(modal.messages().isEmpty()) << modal.messages().join(QLatin1Char('|')).toStdString();
+    ASSERT_NE(rep.preview(), nullptr);
+    EXPECT_EQ(rep.document().reportHeader().control(QStringLiteral("CodeValue"))->text, QStringLiteral("S1"));
+    EXPECT_EQ(
+        (QStringList{w.Text2->text(), w.Text4->text(), w.Text14->text(), w.Text17->text(), w.Text18->text()}),
+        scores);
+    // The sheet itself still wants a new scoring before it prints again.
+    modal.clear();
+    w.Command6->click();
+    EXPECT_EQ(modal.messages(), QStringList{pentarix::frmk_lid_texts::kPrintGuard});
 }
 
 // Fewer than 30 others of her gender, fewer than 100 sheets: no norm and no

@@ -153,6 +153,67 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"item_not_a_number", QStringLiteral("ID='x'"), 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A name typed on a Persian keyboard and the same name stored with the
+// Arabic forms of its letters (or the other way round) are one name; what
+// else tells two texts apart still does, and codes compare as their
+// uniqueness does. Each case is checked through a view that asks the file
+// and through one that has read its rows.
+struct NameFormCase {
+    const char* name;
+    const char* field;
+    const char* stored;
+    const char* typed;
+    bool same;
+};
+
+class NameForms : public RecordViewTest, public ::testing::WithParamInterface<NameFormCase> {};
+
+TEST_P(NameForms, AreOneNameInEveryFilter) {
+    const NameFormCase& c = GetParam();
+    const QString field = QString::fromUtf8(c.field);
+    const QString stored = QString::fromUtf8(c.stored);
+    if (field == QLatin1String("Code")) {
+        folder.addExaminee(stored);
+    } else if (field == QLatin1String("FName")) {
+        folder.addExaminee(QStringLiteral("n1"), QStringLiteral("A"), stored);
+    } else {
+        folder.addExaminee(QStringLiteral("n1"), QStringLiteral("A"), QStringLiteral("علی"), stored);
+    }
+    folder.addExaminee(QStringLiteral("other"), QStringLiteral("A"), QStringLiteral("سارا"),
+                       QStringLiteral("احمدی"));
+    const QString filter = field + QStringLiteral("='") + QString::fromUtf8(c.typed) + QLatin1Char('\'');
+    for (const bool readFirst : {false, true}) {
+        SCOPED_TRACE(readFirst ? "rows read" : "asks the file");
+        auto ide = view(QStringLiteral("IDE"));
+        if (readFirst) ide->readRows();
+        ide->Filter(filter);
+        EXPECT_EQ(ide->RecordCount(), c.same ? 1 : 0);
+        if (c.same && ide->hasCurrentRow()) {
+            EXPECT_EQ(ide->Fields(field), stored) << "shown as stored";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, NameForms,
+    ::testing::Values(NameFormCase{"ArabicYehFoundByPersianYeh", "FName", "علي", "علی", true},
+                      NameFormCase{"PersianYehFoundByArabicYeh", "FName", "علی", "علي", true},
+                      NameFormCase{"AlefMaksuraIsYeh", "FName", "مصطفى", "مصطفی", true},
+                      NameFormCase{"ArabicKafFoundByPersianKaf", "LName", "كريمي", "کریمی", true},
+                      NameFormCase{"MixedFormsInOneName", "LName", "کريمی", "كریمي", true},
+                      NameFormCase{"TatweelIsNoLetter", "FName", "مـــريم", "مریم", true},
+                      NameFormCase{"HehWithYehAboveInEitherEncoding", "LName", "زادۀ", "زادهٔ", true},
+                      NameFormCase{"ArabicIndicDigitsAreTheDigits", "LName", "احمدی ٢", "احمدی ۲", true},
+                      NameFormCase{"LatinCaseStillIgnored", "LName", "O'Neil", "o'neil", true},
+                      NameFormCase{"TehMarbutaIsNotHeh", "FName", "فاطمة", "فاطمه", false},
+                      NameFormCase{"ZeroWidthNonJoinerStillCounts", "LName", "نیک‌نام", "نیکنام",
+                                   false},
+                      NameFormCase{"BlankStillCounts", "FName", "علی ", "علی", false},
+                      NameFormCase{"BeginningOfANameIsNotTheName", "FName", "علیرضا", "علی", false},
+                      NameFormCase{"HamzaStillCounts", "LName", "رئیسی", "رییسی", false},
+                      NameFormCase{"CodeComparesAsItsUniqueness", "Code", "كد1", "کد1", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RecordViewTest, FilterMovesToFirstMatchAndRefreshShowsAllAgain) {
     folder.addExaminee(QStringLiteral("1"), QStringLiteral("A"));
     folder.addExaminee(QStringLiteral("2"), QStringLiteral("C"));

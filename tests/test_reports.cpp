@@ -1,4 +1,5 @@
 #include "data/record_view.h"
+#include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/printout.h"
@@ -10,6 +11,7 @@
 #include "scoring/frmk_lid_texts.h"
 #include "shell/frm1.h"
 #include "support/app_folder.h"
+#include "support/fresh_home.h"
 #include "support/scripted_modal.h"
 #include "support/shots.h"
 #include "support/typing.h"
@@ -18,15 +20,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QImage>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -386,6 +390,7 @@ TEST_F(ReportFacility, PreviewPagesThroughAndSavesAPdf) {
     preview->pdfButton->click();
     ASSERT_TRUE(QFile::exists(folder.filePath(QStringLiteral("saved.pdf"))));
     EXPECT_EQ(pentarix::test::pdfPages(folder.filePath(QStringLiteral("saved.pdf"))).size(), 3);
+    modal.clear();
     // A place that cannot be written is reported.
     modal.fileAnswers.push_back(folder.filePath(QStringLiteral("no/such/folder/x.pdf")));
     preview->pdfButton->click();
@@ -545,6 +550,57 @@ TEST_F(Printing, ResultSheetNeedsAFreshScoringEachTime) {
     modal.clear();
     w.Command6->click();
     EXPECT_EQ(modal.messages(), QStringList{pentarix::frmk_lid_texts::kPrintGuard});
+}
+
+// A PDF the operator saves is proposed in the documents folder, also on an
+// account that has none yet (the file dialog would otherwise open in the
+// program's hidden data folder); the result sheet under the examinee's code
+// and the day. Once written, the operator is told where it is.
+TEST_F(Printing, ResultSheetPdfIsProposedInTheDocumentsUnderCodeAndDayAndItsPlaceIsTold) {
+    pentarix::test::FreshHome home;
+    pentarix::platform::setClock([] { return QDateTime(QDate(2024, 5, 4), QTime(9, 41)); });
+    const auto clock = qScopeGuard([] { pentarix::platform::setClock({}); });
+    registerAnswered(QStringLiteral("R7"), QStringLiteral("A"), {30, 30, 30, 30, 30});
+    pentarix::FrmkLID& w = window();
+    score(w, QStringLiteral("R7"));
+    w.Command6->click();
+    report::PreviewWindow* preview = pentarix::dataR1().report().preview();
+    ASSERT_NE(preview, nullptr);
+    const QString target = folder.filePath(QStringLiteral("sheet.pdf"));
+    modal.clear();
+    modal.fileAnswers.push_back(target);
+    preview->pdfButton->click();
+    ASSERT_EQ(modal.fileRequests.size(), 1u);
+    const pentarix::platform::FileDialogRequest& request = modal.fileRequests.front();
+    EXPECT_EQ(request.directory, home.documents());
+    EXPECT_TRUE(QFileInfo(request.directory).isDir()) << "the dialog opens in it";
+    EXPECT_TRUE(request.fileName.contains(QStringLiteral("R7"))) << request.fileName.toStdString();
+    EXPECT_TRUE(request.fileName.contains(QStringLiteral("1403-02-15"))) << request.fileName.toStdString();
+    EXPECT_TRUE(request.fileName.endsWith(QStringLiteral(".pdf"))) << request.fileName.toStdString();
+    ASSERT_TRUE(QFile::exists(target));
+    ASSERT_EQ(modal.messages().size(), 1);
+    const QString told = modal.messages().front();
+    EXPECT_TRUE(
+        told.contains(QStringLiteral("\u2066") + QDir::toNativeSeparators(target) + QStringLiteral("\u2069")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QRegularExpression(QStringLiteral("[\\x{0621}-\\x{06CC}]{3}"))))
+        << "in Persian";
+    EXPECT_TRUE(modal.calls.back().style & pentarix::platform::style::kRightToLeftReading);
+}
+
+// Every report's PDF is proposed there, the list of examinees' as well.
+TEST_F(Printing, ListPdfIsProposedInTheDocumentsFolder) {
+    pentarix::test::FreshHome home;
+    registerScored(QStringLiteral("L1"), QStringLiteral("A"), 30, 30, 30, 30, 30);
+    pentarix::FrmkLID& w = window();
+    w.Command3->click();
+    report::PreviewWindow* preview = pentarix::dataRPrint().report().preview();
+    ASSERT_NE(preview, nullptr);
+    preview->pdfButton->click(); // cancelled
+    ASSERT_EQ(modal.fileRequests.size(), 1u);
+    EXPECT_EQ(modal.fileRequests.front().directory, home.documents());
+    EXPECT_TRUE(QFileInfo(home.documents()).isDir());
+    EXPECT_TRUE(modal.messages().isEmpty()) << "nothing saved, nothing told";
 }
 
 TEST_F(Printing, ResultSheetAfterAFailedLookupIsOfTheExamineeScored) {

@@ -1,5 +1,7 @@
 #include "common/messages.h"
+#include "platform/report/preview_window.h"
 #include "platform/skin_engine.h"
+#include "scoring/data_r1.h"
 #include "scoring/frmk_lid.h"
 #include "scoring/frmk_lid_texts.h"
 #include "shell/frm1.h"
@@ -353,7 +355,8 @@ TEST_F(Scoring, FailedLookupAfterAScoringKeepsThatScoring) {
     score(w, QStringLiteral("S2")); // incomplete
     score(w, QStringLiteral("S9")); // not there
     EXPECT_EQ(w.Text5->text(), QStringLiteral("S1"));
-    EXPECT_EQ(shownScores(w), QStringList(5, QStringLiteral("50")));
+    // The row scored keeps its sums; they are not shown beside S9's (empty) identity.
+    EXPECT_EQ(shownScores(w), QStringList(5, QString()));
     EXPECT_EQ(w.Text20->text(), QStringLiteral("S1"));
     EXPECT_EQ(storedScores(QStringLiteral("S2")), QStringList(5, QString()));
 }
@@ -384,7 +387,7 @@ TEST_F(Scoring, SheetWithoutItsExamineeRowIsNotScoredIntoNothing) {
     EXPECT_EQ(storedScores(QStringLiteral(" B7 ")), QStringList(5, QString()));
     EXPECT_EQ(storedScores(QStringLiteral("S1")), QStringList(5, QStringLiteral("50")));
     EXPECT_EQ(w.Text5->text(), QStringLiteral("S1"));
-    EXPECT_EQ(shownScores(w), QStringList(5, QStringLiteral("50")));
+    EXPECT_EQ(shownScores(w), QStringList(5, QString())) << "not beside B7's sheet";
 }
 
 TEST_F(Scoring, StoreRefusingTheScoresIsReportedNotAnnouncedAsDone) {
@@ -403,7 +406,62 @@ TEST_F(Scoring, StoreRefusingTheScoresIsReportedNotAnnouncedAsDone) {
     EXPECT_EQ(modal.calls.back().title, texts::kIncompleteTitle);
     EXPECT_EQ(storedScores(QStringLiteral("S2")), QStringList(5, QString()));
     EXPECT_EQ(w.Text5->text(), QStringLiteral("S1"));
-    EXPECT_EQ(shownScores(w), QStringList(5, QStringLiteral("50")));
+    EXPECT_EQ(shownScores(w), QStringList(5, QString())) << "not beside S2's identity";
 }
+
+// After a scoring, every lookup that scores nobody moves the identity boxes to
+// the code looked up; the score boxes never go on showing the examinee
+// scored beside that other identity. The sheet still prints the one scored.
+struct LookupThatScoresNobody {
+    const char* name;
+    const char* code;
+};
+
+class ScoresBesideTheirExaminee : public Scoring,
+                                  public ::testing::WithParamInterface<LookupThatScoresNobody> {};
+
+TEST_P(ScoresBesideTheirExaminee, NeverShowTheExamineeScoredBesideAnother) {
+    folder.addExaminee(QStringLiteral("S1"));
+    storeSheet(QStringLiteral("S1"), allAnswers(QStringLiteral("5")));
+    folder.addExaminee(QStringLiteral("S2"));
+    Sheet incomplete = allAnswers(QStringLiteral("2"));
+    incomplete[31].clear();
+    storeSheet(QStringLiteral("S2"), incomplete);
+    folder.addExaminee(QStringLiteral(" B7 "));
+    storeSheet(QStringLiteral("B7"), allAnswers(QStringLiteral("4")));
+    folder.addExaminee(QStringLiteral("S3"));
+    storeSheet(QStringLiteral("S3"), allAnswers(QStringLiteral("3")));
+    folder.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON IDE WHEN NEW.Code = 'S3' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    FrmkLID& w = load();
+    score(w, QStringLiteral("S1"));
+    ASSERT_EQ(shownScores(w), QStringList(5, QStringLiteral("50")));
+    score(w, QString::fromUtf8(GetParam().code));
+    EXPECT_NE(w.Text15->text(), QStringLiteral("S1"));
+    EXPECT_EQ(shownScores(w), QStringList(5, QString()));
+    // Nothing stored changed, and the examinee scored is still the one in print.
+    EXPECT_EQ(storedScores(QStringLiteral("S1")), QStringList(5, QStringLiteral("50")));
+    EXPECT_EQ(w.Text5->text(), QStringLiteral("S1"));
+    EXPECT_EQ(w.Text20->text(), QStringLiteral("S1"));
+    modal.clear();
+    w.Command6->click();
+    EXPECT_TRUE(modal.messages().isEmpty());
+    auto& sheet = pentarix::dataR1().report();
+    EXPECT_EQ(sheet.labelText(QStringLiteral("Section1"), QStringLiteral("Label15")), QStringLiteral("S1"));
+    for (const char* label : {"Label23", "Label24", "Label25", "Label26", "Label27"}) {
+        EXPECT_EQ(sheet.labelText(QStringLiteral("Section1"), QLatin1String(label)), QStringLiteral("50"))
+            << label;
+    }
+    EXPECT_EQ(w.Text15->text(), QStringLiteral("S1"));
+    EXPECT_EQ(shownScores(w), QStringList(5, QStringLiteral("50")));
+    if (sheet.preview()) sheet.preview()->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lookups, ScoresBesideTheirExaminee,
+                         ::testing::Values(LookupThatScoresNobody{"IncompleteSheet", "S2"},
+                                           LookupThatScoresNobody{"CodeNotRegistered", "S9"},
+                                           LookupThatScoresNobody{"SheetWithoutItsExamineeRow", "B7"},
+                                           LookupThatScoresNobody{"StoreRefusingTheScores", "S3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

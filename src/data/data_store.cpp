@@ -3,10 +3,13 @@
 #include "data/data_error.h"
 #include "data/file_health.h"
 #include "data/left_to_right.h"
+#include "data/letter_forms.h"
 #include "data/record_view.h"
 #include "data/schema.h"
+#include "data/value_text.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -41,13 +44,13 @@ sql::Connection DataStore::connect(const QString& path) {
     const QFileInfo file(path);
     if (!file.exists() || !file.isFile()) {
         throw DataError(DataError::Kind::Missing,
-                        QStringLiteral("فایل بانک اطلاعاتی پیدا نشد:\n%1").arg(shown(path)));
+                        QStringLiteral("فایل بانک اطلاعاتی پیدا نشد:\n%1").arg(shownPath(path)));
     }
     try {
         return sql::Connection::open(QFile::encodeName(path).toStdString());
     } catch (const sql::Error& e) {
-        throw DataError(DataError::Kind::Unusable,
-                        QStringLiteral("فایل بانک اطلاعاتی باز نشد:\n%1\n%2").arg(shown(path), storageError(e).description()));
+        throw DataError(DataError::Kind::Unusable, QStringLiteral("فایل بانک اطلاعاتی باز نشد:\n%1\n%2")
+                                                       .arg(shownPath(path), storageError(e).description()));
     }
 }
 
@@ -66,8 +69,9 @@ void DataStore::verify(const QString& path) {
             }
         }
     } catch (const sql::Error& e) {
-        throw DataError(DataError::Kind::Unusable, QStringLiteral("فایل بانک اطلاعاتی قابل استفاده نیست:\n%1\n%2")
-                                                       .arg(shown(path), storageError(e).description()));
+        throw DataError(DataError::Kind::Unusable,
+                        QStringLiteral("فایل بانک اطلاعاتی قابل استفاده نیست:\n%1\n%2")
+                            .arg(shownPath(path), storageError(e).description()));
     }
     if (!missing.isEmpty()) {
         // Latin names inside Persian text keep their order between LRI and PDI.
@@ -174,6 +178,26 @@ DataError DataStore::storageError(const sql::Error& e) {
     return DataError(DataError::Kind::Storage, description);
 }
 
+std::int64_t DataStore::examineeCountOf(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        throw DataError(DataError::Kind::Missing, QStringLiteral("فایل پیدا نشد:\n%1").arg(shownPath(path)));
+    }
+    try {
+        const auto connection = sql::Connection::openReadOnly(QFile::encodeName(path).toStdString());
+        sql::Statement table(connection, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
+                                         "'IDE' COLLATE NOCASE");
+        if (!table.step() || table.columnInt64(0) == 0) {
+            throw DataError(DataError::Kind::Unusable, QStringLiteral("فایل بانک اطلاعاتی این برنامه نیست."));
+        }
+        sql::Statement count(connection, "SELECT count(*) FROM IDE");
+        if (!count.step())
+            throw DataError(DataError::Kind::Unusable, QStringLiteral("فایل بانک اطلاعاتی این برنامه نیست."));
+        return count.columnInt64(0);
+    } catch (const sql::Error& e) {
+        throw storageError(e);
+    }
+}
+
 std::shared_ptr<DataStore> DataStore::of(const QString& path) {
     const QString key = QFileInfo(path).absoluteFilePath();
     auto& all = stores();
@@ -185,7 +209,38 @@ std::shared_ptr<DataStore> DataStore::of(const QString& path) {
     return store;
 }
 
-DataStore::DataStore(const QString& path) : path_(path), connection_(connect(path)) {}
+namespace {
+
+// The SQL function `letter_forms(text)`: the text as a name filter compares it.
+void letterFormsFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    const int size = sqlite3_value_bytes(arguments[0]);
+    if (!text) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    const std::string folded = letter_forms::folded(std::string_view(text, static_cast<std::size_t>(size)));
+    sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+DataStore::DataStore(const QString& path) : path_(path), connection_(connect(path)) {
+    const int rc = sqlite3_create_function_v2(connection_.handle(), "letter_forms", 1,
+                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                              &letterFormsFunction, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        try {
+            connection_.raise(rc, "letter_forms");
+        } catch (const sql::Error& e) {
+            throw storageError(e);
+        }
+    }
+}
 
 DataStore::~DataStore() {
     if (depth_ > 0) rollback();
@@ -208,6 +263,7 @@ const DataStore::Table& DataStore::table(const QString& name) {
             column.name = fromUtf8(info.columnText(1));
             column.quoted = sql::quoteIdentifier(info.columnText(1));
             column.kind = kindOfDeclaredType(fromUtf8(info.columnText(2)));
+            column.comparesAsName = column.kind == ColumnKind::Text && schema::holdsName(name, column.name);
             state->table.columns.push_back(std::move(column));
         }
         noticeOthers();
@@ -407,18 +463,29 @@ std::uint64_t DataStore::write(const Table& table, RowChange& change, std::uint6
 }
 
 std::shared_ptr<const TableRows> DataStore::matching(const Table& table, int column, const QString& value) {
-    const std::string& field = table.columns[static_cast<std::size_t>(column)].quoted;
+    const Column& compared = table.columns[static_cast<std::size_t>(column)];
+    const std::string& field = compared.quoted;
+    const QByteArray bytes = value.toUtf8();
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     std::string select = "SELECT rowid";
     for (const Column& c : table.columns) select += "," + c.quoted;
     select += " FROM " + table.quoted + " WHERE ";
-    select += value.isEmpty() ? field + " IS NULL OR " + field + " = ''" : field + " = ? COLLATE NOCASE";
+    std::string bound;
+    if (compared.comparesAsName) {
+        // The function folds Latin capitals as well; an empty or missing
+        // name is the empty text.
+        select += "coalesce(letter_forms(" + field + "), '') = ?";
+        bound = letter_forms::folded(text);
+    } else if (value.isEmpty()) {
+        select += field + " IS NULL OR " + field + " = ''";
+    } else {
+        select += field + " = ? COLLATE NOCASE";
+        bound = std::string(text);
+    }
     select += " ORDER BY rowid";
     try {
         sql::Statement statement(connection_, select);
-        const QByteArray bytes = value.toUtf8();
-        if (!value.isEmpty()) {
-            statement.bindText(1, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        }
+        if (compared.comparesAsName || !value.isEmpty()) statement.bindText(1, bound);
         return TableRows::read(statement, table.width());
     } catch (const sql::Error& e) {
         throw storageError(e);

@@ -43,6 +43,12 @@ public:
     // tables with their fields. Throws DataError on any of these.
     static void verify(const QString& path);
 
+    // The number of examinees a database file holds (the file in use or
+    // another, such as a backup), read through a connection of its own that
+    // only reads. Throws DataError with the cause in Persian when the file is
+    // missing, not a database, damaged or not one of this system.
+    static std::int64_t examineeCountOf(const QString& path);
+
     // The process's store of the file, opened on first use and kept while
     // any view of it is open.
     static std::shared_ptr<DataStore> of(const QString& path);
@@ -55,6 +61,8 @@ public:
         QString name;
         std::string quoted;
         ColumnKind kind;
+        // A person's name: filters compare it with its letter forms made one.
+        bool comparesAsName = false;
     };
     struct Table {
         QString name;
@@ -90,8 +98,9 @@ public:
     std::shared_ptr<const TableRows> rows(const Table& table, std::uint64_t& version);
 
     // The rows of the table as it is now whose text field equals the value
-    // as a filter compares it (Latin letters in any case; an empty value
-    // also matches an empty field), read without reading the rest.
+    // as a filter compares it (Latin letters in any case, a name with its
+    // letter forms made one; an empty value also matches an empty field),
+    // read without reading the rest.
     std::shared_ptr<const TableRows> matching(const Table& table, int column, const QString& value);
 
     // Stores one row's change in the file (inside the open transaction, if

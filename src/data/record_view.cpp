@@ -2,6 +2,7 @@
 #include "data/left_to_right.h"
 
 #include "data/data_error.h"
+#include "data/letter_forms.h"
 
 #include <algorithm>
 #include <numeric>
@@ -286,7 +287,24 @@ void RecordView::applyFilter(const QString& filterText) const {
     const bool numeric = columnKind(column) == ColumnKind::Numeric && numericValue;
     const QByteArray wanted = parsed.value.toUtf8();
     const std::string_view wantedBytes(wanted.constData(), static_cast<std::size_t>(wanted.size()));
+    const bool name = table_->columns[static_cast<std::size_t>(column)].comparesAsName;
+    const std::string wantedName = name ? letter_forms::folded(wantedBytes) : std::string();
+    std::string cellName; // reused for every row
     const std::function<bool(const Cell&)> match = [&](const Cell& cell) {
+        if (name) {
+            switch (cell.kind) {
+            case Cell::Kind::Text:
+                letter_forms::foldInto(cell.text, cellName);
+                break;
+            case Cell::Kind::Null:
+                cellName.clear();
+                break;
+            default:
+                letter_forms::foldInto(cell.toString().toStdString(), cellName);
+                break;
+            }
+            return cellName == wantedName;
+        }
         if (numeric) {
             switch (cell.kind) {
             case Cell::Kind::Integer: return static_cast<double>(cell.integer) == number;

@@ -22,4 +22,10 @@ QStringList requiredFields(const QString& table) {
     return {};
 }
 
+bool holdsName(const QString& table, const QString& field) {
+    return table.compare(kIde, Qt::CaseInsensitive) == 0 &&
+           (field.compare(QLatin1String("FName"), Qt::CaseInsensitive) == 0 ||
+            field.compare(QLatin1String("LName"), Qt::CaseInsensitive) == 0);
+}
+
 } // namespace pentarix::schema

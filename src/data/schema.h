@@ -14,6 +14,11 @@ inline const QString kQu = QStringLiteral("QU");
 QStringList requiredFields(const QString& table);
 QStringList tables();
 
+// Whether the field holds a person's name, which every filter compares
+// with the letter forms of Persian text made one (letter_forms.h). Field
+// names compare in any letter case.
+bool holdsName(const QString& table, const QString& field);
+
 // The answer sheet's field of item n: "1" .. "50".
 inline QString itemField(int item) { return QString::number(item); }
 

@@ -58,7 +58,9 @@ Connection Connection::open(const std::string& path) {
     return openWith(path, SQLITE_OPEN_READWRITE);
 }
 
-Connection Connection::openReadOnly(const std::string& path) { return openWith(path, SQLITE_OPEN_READONLY); }
+Connection Connection::openReadOnly(const std::string& path) {
+    return openWith(path, SQLITE_OPEN_READONLY);
+}
 
 Connection Connection::create(const std::string& path) {
     return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);

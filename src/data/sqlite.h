@@ -25,7 +25,8 @@ class Connection {
 public:
     // Opens an existing file for reading and writing; never creates one.
     static Connection open(const std::string& path);
-    // Opens an existing file for reading only.
+    // Opens an existing file for reading only: nothing is written to it nor
+    // beside it.
     static Connection openReadOnly(const std::string& path);
     // Opens (and creates when missing) a file; for tools and tests only.
     static Connection create(const std::string& path);

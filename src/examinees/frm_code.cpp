@@ -123,6 +123,7 @@ void FrmCode::wire() {
     connectHandler(DataCombo1, &QComboBox::editTextChanged, this, &FrmCode::DataCombo1_Change);
     connectHandler(Combo3, &QComboBox::activated, this, &FrmCode::Combo3_Click);
     connectHandler(Combo3, &QComboBox::editTextChanged, this, &FrmCode::Combo3_Change);
+    connectHandler(DataGrid1, &QAbstractItemView::clicked, this, &FrmCode::DataGrid1_Click);
     connectHandler(Command2, &QPushButton::clicked, this, &FrmCode::Command2_Click);
     connectHandler(Command1, &QPushButton::clicked, this, &FrmCode::Command1_Click);
     connectHandler(Command6, &QPushButton::clicked, this, &FrmCode::Command6_Click);
@@ -183,6 +184,25 @@ void FrmCode::Combo3_Change() {
     narrowLookup(QStringLiteral("Group"), Combo3->currentText());
 }
 
+void FrmCode::DataGrid1_Click(const QModelIndex& index) {
+    // The row's code goes into the deletion box, so that it need not be typed.
+    RecordView* rows = DataGrid1Rows->view();
+    if (!rows || !index.isValid() || index.row() >= rows->RecordCount()) return;
+    Text5->setText(rows->text(index.row(), rows->columnIndex(QStringLiteral("Code"))));
+}
+
+QString FrmCode::deletionDetail() const {
+    // First strong isolates: a Latin code or name keeps its order in the
+    // Persian lines, a Persian one its own.
+    const auto kept = [](const QString& text) {
+        return QStringLiteral("\u2068") + text + QStringLiteral("\u2069");
+    };
+    const QString name =
+        (Adodc3->Fields(QStringLiteral("FName")) + QLatin1Char(' ') + Adodc3->Fields(QStringLiteral("LName")))
+            .simplified();
+    return texts::kQuestionDetail.arg(kept(Adodc3->Fields(QStringLiteral("Code"))), kept(name));
+}
+
 void FrmCode::Command2_Click() {
     const QString code = Text5->text();
     if (code.isEmpty()) {
@@ -200,8 +220,8 @@ void FrmCode::Command2_Click() {
         // The answer sheet carries the code without surrounding blanks; the
         // examinee's own row keeps it as typed at registration.
         Adodc4->Filter(filterText(QStringLiteral("Code"), code.trimmed()));
-        if (platform::modal().messageBox(this, texts::kQuestion, QString(), platform::style::kYesNo) !=
-            platform::answer::kYes) {
+        if (platform::modal().detailedMessageBox(this, texts::kQuestion, deletionDetail(), QString(),
+                                                 platform::style::kYesNo) != platform::answer::kYes) {
             Adodc2->Refresh();
             Adodc3->Refresh();
             return;

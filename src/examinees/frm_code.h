@@ -5,6 +5,7 @@
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
 class QTableView;
 class SkinLabel;
@@ -63,6 +64,7 @@ public:
     void DataCombo1_Change();
     void Combo3_Click();
     void Combo3_Change();
+    void DataGrid1_Click(const QModelIndex& index);
     void Command2_Click();
     void Command1_Click();
     void Command6_Click();
@@ -76,6 +78,9 @@ private:
     void bindViews();
     void showInGrid();
     void narrowLookup(const QString& field, const QString& value);
+    // Who the deletion question is about: the code and the name of the
+    // examinee Adodc3 holds.
+    QString deletionDetail() const;
 };
 
 } // namespace pentarix

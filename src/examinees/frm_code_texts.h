@@ -31,4 +31,9 @@ inline const QString kErrorTitle = QStringLiteral("Error");
 // The examinee had no answer sheet: the examinee's row was removed alone.
 inline const QString kSheetMissing = QStringLiteral("پاسخنامه این آزمودنی در بانک اطلاعاتی نبود؛ مشخصات او حذف شد.");
 
+// Beneath the deletion question: who would go. The code and the name are
+// the operator's text, each kept in its own direction.
+inline const QString kQuestionDetail = QStringLiteral(
+    "کد: %1\nنام: %2\nمشخصات و پاسخنامهٔ این آزمودنی حذف می‌شود.");
+
 } // namespace pentarix::frm_code_texts

@@ -2,6 +2,7 @@
 
 #include "common/module7.h"
 #include "common/theme.h"
+#include "data/data_error.h"
 #include "data/data_store.h"
 #include "data/file_health.h"
 #include "maintenance/backup.h"
@@ -80,6 +81,35 @@ int message(QWidget* owner, const QString& text, const QString& title, int boxSt
 
 QString describe(const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
+}
+
+// The examinees of a database file, or why they cannot be read; the file is
+// only read, through a connection of its own.
+QString examineesOf(const QString& path, const QString& counted, const QString& unreadable) {
+    try {
+        return counted.arg(DataStore::examineeCountOf(path));
+    } catch (const DataError& e) {
+        return unreadable.arg(e.description());
+    }
+}
+
+// What a restore from the backup would bring and what it would replace: the
+// day and hour the backup was written and the examinees of each file.
+QString restoreDetail(const QString& backup) {
+    QStringList lines;
+    const QFileInfo file(backup);
+    if (file.isFile()) {
+        const QDateTime written = file.lastModified();
+        const QString moment = SolarHijriDate(written) + QLatin1Char(' ') +
+                               QStringLiteral("%1:%2")
+                                   .arg(written.time().hour())
+                                   .arg(written.time().minute(), 2, 10, QLatin1Char('0'));
+        lines << texts::kRestoreBackupMade.arg(QStringLiteral("\u2066") + moment + QStringLiteral("\u2069"));
+    }
+    lines << examineesOf(backup, texts::kRestoreBackupCount, texts::kRestoreBackupUnreadable);
+    lines << examineesOf(Frmbackup::databaseFile(), texts::kRestoreCurrentCount,
+                         texts::kRestoreCurrentUnreadable);
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -316,7 +346,8 @@ void Frmbackup::VisualButtonEx3_Click() {
                     style::kIconExclamation | style::kRightToLeftReading);
             return;
         }
-        if (message(this, texts::kRestoreQuestion, QString(), style::kYesNo) != platform::answer::kYes) {
+        if (platform::modal().detailedMessageBox(this, texts::kRestoreQuestion, restoreDetail(source),
+                                                 QString(), style::kYesNo) != platform::answer::kYes) {
             message(this, texts::kRestoreRefused, QString(), style::kOk);
             return;
         }

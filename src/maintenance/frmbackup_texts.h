@@ -50,8 +50,14 @@ inline const QString kRestoreNotDone = QStringLiteral("اطلاعات بازیا
 inline const QString kBackupIsTheDatabase =
     QStringLiteral("این نام همان فایل پایگاه دادهٔ برنامه است و نسخهٔ پشتیبان نمی‌تواند جای آن را بگیرد؛ نام "
                    "یا پوشهٔ دیگری برگزینید.");
-inline const QString kRestoreFailureAdvice =
-    QStringLiteral("تمامي فرم ها را ببندبد به جز فرم اصلي و اين پنجره");
+// Beneath the restore question: what the restore would put in place of what.
+inline const QString kRestoreBackupMade = QStringLiteral("نسخهٔ پشتیبان: ساخته‌شده در %1");
+inline const QString kRestoreBackupCount = QStringLiteral("آزمودنی‌های نسخهٔ پشتیبان: %1");
+inline const QString kRestoreBackupUnreadable = QStringLiteral("آزمودنی‌های نسخهٔ پشتیبان خوانده نشد: %1");
+inline const QString kRestoreCurrentCount =
+    QStringLiteral("آزمودنی‌های اطلاعات کنونی: %1\nاطلاعات کنونی جای خود را به نسخهٔ پشتیبان می‌دهد.");
+inline const QString kRestoreCurrentUnreadable = QStringLiteral("آزمودنی‌های اطلاعات کنونی خوانده نشد: %1");
+inline const QString kRestoreFailureAdvice = QStringLiteral("تمامي فرم ها را ببندبد به جز فرم اصلي و اين پنجره");
 
 // The help panel, line by line; each line ends with a line break.
 inline const QStringList kHelpLines = {

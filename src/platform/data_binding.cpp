@@ -50,6 +50,13 @@ void FieldBinding::show() {
     showing_ = false;
 }
 
+void FieldBinding::showNothing() {
+    showing_ = true;
+    if (edit_) edit_->clear();
+    if (label_) label_->clear();
+    showing_ = false;
+}
+
 void FieldBinding::onTextChanged(const QString& text) {
     if (showing_ || !view_ || column_ < 0 || !view_->hasCurrentRow()) return;
     // Typing the text the field already holds is no edit.

@@ -26,6 +26,11 @@ public:
     RecordView* view() const noexcept { return view_; }
     // Binds the control to another field of the same view at run time.
     void setField(const QString& field);
+    // Shows the field of the current row again.
+    void refresh() { show(); }
+    // Empties the control without touching the field: it shows nothing until
+    // the view moves, the field changes or refresh() is called.
+    void showNothing();
 
     void viewMoved(RecordView& view) override;
     void fieldChanged(RecordView& view, int column) override;

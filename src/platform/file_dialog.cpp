@@ -7,11 +7,13 @@
 #include <QCalendar>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTreeView>
 
 namespace pentarix::platform {
@@ -103,6 +105,12 @@ QString showFileDialog(QWidget* owner, const FileDialogRequest& request, bool sa
     dialog.resize(twips::size(kDialogWidth, kDialogHeight));
     if (dialog.exec() != QDialog::Accepted) return QString();
     return dialog.selectedFiles().value(0);
+}
+
+QString documentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir().mkpath(documents)) return documents;
+    return QDir::homePath();
 }
 
 } // namespace pentarix::platform

@@ -60,8 +60,14 @@ void captionsWithoutIcons(QMessageBox& box) {
 QString applicationTitle() { return QStringLiteral("آزمون پنج عاملی شخصیت"); }
 
 int QtModalHost::messageBox(QWidget* owner, const QString& text, const QString& title, int style) {
+    return detailedMessageBox(owner, text, QString(), title, style);
+}
+
+int QtModalHost::detailedMessageBox(QWidget* owner, const QString& text, const QString& detail,
+                                    const QString& title, int style) {
     QMessageBox box(iconOf(style), title.isEmpty() ? applicationTitle() : title, text, buttonsOf(style),
                     owner);
+    if (!detail.isEmpty()) box.setInformativeText(detail);
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     fonts::setDialogFont(box, fonts::boxes());
     box.setLayoutDirection((style & style::kRightToLeftReading) ? Qt::RightToLeft : Qt::LeftToRight);

@@ -45,6 +45,13 @@ public:
     // Shows a modal box and returns the answer; an empty title means the
     // application's title.
     virtual int messageBox(QWidget* owner, const QString& text, const QString& title, int style) = 0;
+    // The same box with a second, informative text beneath the main one: what
+    // a question will act on. A host that cannot show it shows the box alone.
+    virtual int detailedMessageBox(QWidget* owner, const QString& text, const QString& detail,
+                                   const QString& title, int style) {
+        static_cast<void>(detail);
+        return messageBox(owner, text, title, style);
+    }
     // Returns the typed text, or the empty text when cancelled.
     virtual QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                              const QString& defaultText) = 0;
@@ -63,6 +70,8 @@ public:
 class QtModalHost final : public ModalHost {
 public:
     int messageBox(QWidget* owner, const QString& text, const QString& title, int style) override;
+    int detailedMessageBox(QWidget* owner, const QString& text, const QString& detail, const QString& title,
+                           int style) override;
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
     QString openFileName(QWidget* owner, const FileDialogRequest& request) override;

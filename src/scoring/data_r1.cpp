@@ -1,5 +1,7 @@
 #include "scoring/data_r1.h"
 
+#include "common/module7.h"
+#include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/pictures.h"
 #include "scoring/report_texts.h"
@@ -89,6 +91,14 @@ void DataR1::setRowSource(RecordView& rows) { report_.setRowSource(rows); }
 
 void DataR1::setLabelText(const QString& section, const QString& label, const QString& text) {
     report_.setLabelText(section, label, text);
+}
+
+void DataR1::proposeFileNameFor(const QString& code) {
+    QString day = SolarHijriDate(platform::now().date());
+    day.replace(QLatin1Char('/'), QLatin1Char('-'));
+    QStringList parts{texts::kR1DocumentTitle, code.simplified(), day};
+    parts.removeAll(QString());
+    report_.document().fileName = parts.join(QLatin1Char(' '));
 }
 
 void DataR1::Show() { report_.Show(); }

@@ -18,6 +18,9 @@ public:
 
     void setRowSource(RecordView& rows);
     void setLabelText(const QString& section, const QString& label, const QString& text);
+    // A PDF of the sheet is proposed under the title, the examinee's code and
+    // today's date, so that saved sheets tell one another apart.
+    void proposeFileNameFor(const QString& code);
     void Show();
 
     report::Report& report() noexcept { return report_; }

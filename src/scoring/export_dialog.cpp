@@ -1,6 +1,9 @@
 #include "scoring/export_dialog.h"
+#include "data/left_to_right.h"
 
+#include "data/value_text.h"
 #include "platform/clock.h"
+#include "platform/file_dialog.h"
 #include "platform/fonts.h"
 #include "platform/handlers.h"
 #include "platform/modal.h"
@@ -8,12 +11,10 @@
 #include "scoring/export_texts.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace pentarix {
@@ -73,8 +74,7 @@ QString ExportDialog::askForTarget() {
     const bool csv = format_ == list_export::Format::Csv;
     platform::FileDialogRequest request;
     request.title = texts::kSaveTitle;
-    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (request.directory.isEmpty()) request.directory = QDir::homePath();
+    request.directory = platform::documentsFolder();
     request.fileName = list_export::proposedFileName(clinic_, platform::now().date(), format_);
     request.filter = csv ? texts::kCsvFilter : texts::kExcelFilter;
     QString path = platform::modal().saveFileName(parentWidget(), request);
@@ -103,7 +103,11 @@ void ExportDialog::goOn() {
         shown && shown->printout()
             ? list_export::write(shown->printout()->rows().snapshot(), rows->store(), chosen, format_, target, preview)
             : list_export::write(*rows, chosen, format_, target, preview);
-    if (!result.ok() && result.failure != list_export::Failure::Cancelled) {
+    if (result.ok()) {
+        platform::modal().messageBox(
+            preview, texts::kSaved + QLatin1Char('\n') + shownPath(target), texts::kSavedTitle,
+            platform::style::kIconInformation | platform::style::kRightToLeftReading);
+    } else if (result.failure != list_export::Failure::Cancelled) {
         platform::modal().messageBox(preview, list_export::failureText(result, target), texts::kFailedTitle, boxStyle);
     }
 }

@@ -44,6 +44,11 @@ inline const QString kReversed = QStringLiteral("معکوس");
 // While a long list is written.
 inline const QString kProgress = QStringLiteral("فهرست آزمودنی‌ها در پرونده نوشته می‌شود.");
 
+// When the file is written.
+inline const QString kSavedTitle = QStringLiteral("ذخیره شد");
+inline const QString kSaved =
+    QStringLiteral("فهرست آزمودنی‌ها در این پرونده ذخیره شد:");
+
 // When the file cannot be made.
 inline const QString kFailedTitle = QStringLiteral("خروجی فهرست");
 inline const QString kFailed = QStringLiteral("پرونده خروجی ساخته نشد.");

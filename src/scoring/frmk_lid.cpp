@@ -24,7 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
+#include <QScopeGuard>
 
 namespace pentarix {
 
@@ -204,11 +204,9 @@ void FrmkLID::bindViews() {
     bind(Text8, Adodc3, QStringLiteral("Date"));
     bind(Text9, Adodc3, QStringLiteral("Time"));
     bind(Text20, Adodc5, QStringLiteral("Code"));
-    bind(Text2, Adodc5, QStringLiteral("E"));
-    bind(Text4, Adodc5, QStringLiteral("A"));
-    bind(Text14, Adodc5, QStringLiteral("C"));
-    bind(Text17, Adodc5, QStringLiteral("ES"));
-    bind(Text18, Adodc5, QStringLiteral("O"));
+    scoreBindings_ = {bind(Text2, Adodc5, QStringLiteral("E")), bind(Text4, Adodc5, QStringLiteral("A")),
+                      bind(Text14, Adodc5, QStringLiteral("C")), bind(Text17, Adodc5, QStringLiteral("ES")),
+                      bind(Text18, Adodc5, QStringLiteral("O"))};
 }
 
 void FrmkLID::Form_Load() {
@@ -227,10 +225,14 @@ void FrmkLID::Command1_Click() {
     }
     const QString filter = codeFilter(code);
     const QString scoredBefore = Text5->text();
+    // Whatever the lookup ends in, one examinee's sums never stand beside
+    // another's identity.
+    const auto matchScores = qScopeGuard([this] { ShowScoresOnlyBesideTheirExaminee(); });
     try {
         Adodc2->Refresh();
         Adodc2->Filter(filter);
         Adodc3->Filter(filter);
+        ShowScoresOnlyBesideTheirExaminee();
         if (Adodc2->RecordCount() == 0) {
             ShowTimedMessage(this, texts::kNotFound);
             return;
@@ -254,6 +256,7 @@ void FrmkLID::Command1_Click() {
         Text5->setText(code);
         ShowScores();
         StoreScores();
+        scoredCode_ = code;
     } catch (const DataError& e) {
         // Nothing was stored: the scores not stored are dropped, and the
         // examinee scored before stays the one in view and in print.
@@ -263,6 +266,7 @@ void FrmkLID::Command1_Click() {
             if (!scoredBefore.isEmpty()) Adodc5->Filter(codeFilter(scoredBefore));
         } catch (const DataError&) {
         }
+        ShowScoresOnlyBesideTheirExaminee();
         MessageBox(this, e.description(), texts::kIncompleteTitle,
                    platform::style::kIconExclamation | platform::style::kRightToLeftReading);
         return;
@@ -302,12 +306,28 @@ void FrmkLID::StoreScores() {
     Adodc5->Update();
 }
 
-void FrmkLID::ShowScoredExaminee() {
-    const QString filter = codeFilter(Text5->text());
-    if (Adodc3->filter() == filter && Adodc2->filter() == filter) return;
-    Adodc2->Refresh();
-    Adodc2->Filter(filter);
-    Adodc3->Filter(filter);
+void FrmkLID::ShowScoredExaminee(const QString& code) {
+    const QString filter = codeFilter(code);
+    if (Adodc3->filter() != filter || Adodc2->filter() != filter) {
+        Adodc2->Refresh();
+        Adodc2->Filter(filter);
+        Adodc3->Filter(filter);
+    }
+    ShowScoresOnlyBesideTheirExaminee();
+}
+
+void FrmkLID::ShowScoresOnlyBesideTheirExaminee() {
+    const int identity = Adodc3->columnIndex(QStringLiteral("Code"));
+    const int scored = Adodc5->columnIndex(QStringLiteral("Code"));
+    const bool same = Adodc3->hasCurrentRow() && Adodc5->hasCurrentRow() &&
+                      Adodc3->currentText(identity) == Adodc5->currentText(scored);
+    for (FieldBinding* box : scoreBindings_) {
+        if (same) {
+            box->refresh();
+        } else {
+            box->showNothing();
+        }
+    }
 }
 
 void FrmkLID::Command6_Click() {
@@ -318,7 +338,7 @@ void FrmkLID::Command6_Click() {
     try {
         // A lookup that failed after the scoring has moved the identity
         // boxes to another code; the sheet is that of the examinee scored.
-        ShowScoredExaminee();
+        ShowScoredExaminee(Text5->text());
     } catch (const DataError& e) {
         MessageBox(this, texts::kPrintFailed + QLatin1Char('\n') + e.description(), texts::kIncompleteTitle,
                    platform::style::kIconExclamation | platform::style::kRightToLeftReading);
@@ -342,6 +362,7 @@ void FrmkLID::Command6_Click() {
     report.setLabelText(section, QStringLiteral("Label26"), Text17->text());
     report.setLabelText(section, QStringLiteral("Label27"), Text18->text());
     report.setLabelText(section, QStringLiteral("Label29"), Text16->text());
+    report.proposeFileNameFor(Text15->text());
     report.Show();
     Text5->clear();
 }
@@ -379,17 +400,18 @@ void FrmkLID::Command4_Click() { close(); }
 void FrmkLID::Command7_Click() { Frame2->hide(); }
 
 void FrmkLID::Command8_Click() {
-    // As the result sheet: only the examinee whose scores the window shows
-    // after a successful scoring. The profile leaves that selection as it
-    // is, so the sheet can still be printed after it.
-    if (Text5->text().isEmpty()) {
+    // The examinee whose scores the window computed last, also after the
+    // result sheet was printed (which empties Text5). The profile leaves the
+    // selection for printing as it is, so the sheet can still be printed
+    // after it.
+    if (scoredCode_.isEmpty()) {
         ShowTimedMessage(this, profile_texts::kGuard, 2000);
         return;
     }
     std::optional<ProfilePage> page;
     try {
-        ShowScoredExaminee();
-        page = profilePageOf(Adodc5->store(), Text5->text(), ShownScores(), Text13->text());
+        ShowScoredExaminee(scoredCode_);
+        page = profilePageOf(Adodc5->store(), scoredCode_, ShownScores(), Text13->text());
     } catch (const DataError& e) {
         MessageBox(this, profile_texts::kFailed + QLatin1Char('\n') + e.description(), texts::kIncompleteTitle,
                    platform::style::kIconExclamation | platform::style::kRightToLeftReading);

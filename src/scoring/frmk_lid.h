@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace pentarix {
 
+class FieldBinding;
 class SkinEngine;
 
 // The scoring window: picks an examinee by code, refuses an answer sheet
@@ -127,9 +128,18 @@ private:
     void StoreScores();
     // The five scores the window shows, E first.
     profile::Scores ShownScores() const;
-    // Puts the identity boxes and the answer grid back on the examinee last
-    // scored, when a lookup since then has moved them.
-    void ShowScoredExaminee();
+    // Puts the identity boxes and the answer grid back on the examinee
+    // scored under `code`, when a lookup since then has moved them.
+    void ShowScoredExaminee(const QString& code);
+    // The score boxes show the sums of the row that received the scores only
+    // while the identity boxes show that same examinee; beside anyone else
+    // they stay empty. The row and its sums are not touched.
+    void ShowScoresOnlyBesideTheirExaminee();
+
+    std::array<FieldBinding*, 5> scoreBindings_{};
+    // The code of the examinee whose scores the window computed last; unlike
+    // Text5, printing the result sheet leaves it.
+    QString scoredCode_;
 };
 
 // Opens the scoring window over `owner`; a file its views cannot read is told

@@ -9,7 +9,12 @@ ScriptedModal::ScriptedModal() { platform::setModalHost(this); }
 ScriptedModal::~ScriptedModal() { platform::setModalHost(nullptr); }
 
 int ScriptedModal::messageBox(QWidget* owner, const QString& text, const QString& title, int style) {
-    calls.push_back({Call::Kind::Message, owner, text, title, style});
+    return detailedMessageBox(owner, text, QString(), title, style);
+}
+
+int ScriptedModal::detailedMessageBox(QWidget* owner, const QString& text, const QString& detail,
+                                      const QString& title, int style) {
+    calls.push_back({Call::Kind::Message, owner, text, title, style, detail});
     if (!messageAnswers.empty()) {
         const int answer = messageAnswers.front();
         messageAnswers.pop_front();
@@ -19,7 +24,7 @@ int ScriptedModal::messageBox(QWidget* owner, const QString& text, const QString
 }
 
 QString ScriptedModal::inputBox(QWidget* owner, const QString& prompt, const QString& title, const QString&) {
-    calls.push_back({Call::Kind::Input, owner, prompt, title, 0});
+    calls.push_back({Call::Kind::Input, owner, prompt, title, 0, QString()});
     if (inputAnswers.empty()) return QString();
     const QString answer = inputAnswers.front();
     inputAnswers.pop_front();
@@ -27,7 +32,8 @@ QString ScriptedModal::inputBox(QWidget* owner, const QString& prompt, const QSt
 }
 
 QString ScriptedModal::openFileName(QWidget* owner, const platform::FileDialogRequest& request) {
-    calls.push_back({Call::Kind::OpenFile, owner, request.fileName, request.title, 0});
+    fileRequests.push_back(request);
+    calls.push_back({Call::Kind::OpenFile, owner, request.fileName, request.title, 0, QString()});
     if (fileAnswers.empty()) return QString();
     const QString answer = fileAnswers.front();
     fileAnswers.pop_front();
@@ -35,7 +41,8 @@ QString ScriptedModal::openFileName(QWidget* owner, const platform::FileDialogRe
 }
 
 QString ScriptedModal::saveFileName(QWidget* owner, const platform::FileDialogRequest& request) {
-    calls.push_back({Call::Kind::SaveFile, owner, request.fileName, request.title, 0});
+    fileRequests.push_back(request);
+    calls.push_back({Call::Kind::SaveFile, owner, request.fileName, request.title, 0, QString()});
     if (fileAnswers.empty()) return QString();
     const QString answer = fileAnswers.front();
     fileAnswers.pop_front();
@@ -43,17 +50,19 @@ QString ScriptedModal::saveFileName(QWidget* owner, const platform::FileDialogRe
 }
 
 bool ScriptedModal::printDialog(QWidget* owner, QPrinter&, int firstPage, int lastPage) {
-    calls.push_back({Call::Kind::Print, owner, QString(), QString(), lastPage - firstPage + 1});
+    calls.push_back({Call::Kind::Print, owner, QString(), QString(), lastPage - firstPage + 1, QString()});
     if (printAnswers.empty()) return false;
     const bool answer = printAnswers.front();
     printAnswers.pop_front();
     return answer;
 }
 
-void ScriptedModal::beep() { calls.push_back({Call::Kind::Beep, nullptr, QString(), QString(), 0}); }
+void ScriptedModal::beep() {
+    calls.push_back({Call::Kind::Beep, nullptr, QString(), QString(), 0, QString()});
+}
 
 void ScriptedModal::endApplication(int status) {
-    calls.push_back({Call::Kind::End, nullptr, QString(), QString(), status});
+    calls.push_back({Call::Kind::End, nullptr, QString(), QString(), status, QString()});
 }
 
 QStringList ScriptedModal::messages() const {

@@ -21,7 +21,8 @@ public:
         QWidget* owner = nullptr;
         QString text;  // message text or input prompt
         QString title;
-        int style = 0; // message style, or the exit status
+        int style = 0;  // message style, or the exit status
+        QString detail; // a message's informative text
     };
 
     ScriptedModal();
@@ -35,8 +36,12 @@ public:
     std::deque<bool> printAnswers; // empty: the print is cancelled
 
     std::vector<Call> calls;
+    // What every file dialog was asked to show, in order.
+    std::vector<platform::FileDialogRequest> fileRequests;
 
     int messageBox(QWidget* owner, const QString& text, const QString& title, int style) override;
+    int detailedMessageBox(QWidget* owner, const QString& text, const QString& detail, const QString& title,
+                           int style) override;
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                      const QString& defaultText) override;
     QString openFileName(QWidget* owner, const platform::FileDialogRequest& request) override;

@@ -1,5 +1,8 @@
 #include "platform/report/preview_window.h"
+#include "data/left_to_right.h"
 
+#include "data/value_text.h"
+#include "platform/file_dialog.h"
 #include "platform/fonts.h"
 #include "platform/handlers.h"
 #include "platform/long_work.h"
@@ -8,7 +11,6 @@
 #include "platform/twips.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -19,7 +21,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -290,10 +291,12 @@ bool PreviewWindow::saveAsPdf() {
     if (!printout_) return false;
     platform::FileDialogRequest request;
     request.title = texts::kPdfDialogTitle;
-    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (request.directory.isEmpty()) request.directory = QDir::homePath();
-    request.fileName = (printout_->document().title.isEmpty() ? QStringLiteral("report") : printout_->document().title) +
-                       QStringLiteral(".pdf");
+    request.directory = platform::documentsFolder();
+    const ReportDocument& document = printout_->document();
+    QString name = document.fileName.isEmpty() ? document.title : document.fileName;
+    // One file in the folder proposed, whatever the name holds.
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    request.fileName = (name.isEmpty() ? QStringLiteral("report") : name) + QStringLiteral(".pdf");
     request.filter = texts::kPdfFilter;
     QString path = platform::modal().saveFileName(this, request);
     if (path.isEmpty()) return false;
@@ -305,8 +308,14 @@ bool PreviewWindow::saveAsPdf() {
         platform::LongWork work(this, texts::kPdfProgress, printout->pageCount());
         end = printout->writePdf(path, work.unitDone());
     }
-    if (end != platform::WorkEnd::Failed) return end == platform::WorkEnd::Done;
-    platform::modal().messageBox(this, texts::kPdfFailed + QStringLiteral("\n\u2068") + path + QStringLiteral("\u2069"),
+    if (end == platform::WorkEnd::Done) {
+        platform::modal().messageBox(
+            this, texts::kPdfSaved + QLatin1Char('\n') + shownPath(path), texts::kPdfSavedTitle,
+            platform::style::kIconInformation | platform::style::kRightToLeftReading);
+        return true;
+    }
+    if (end != platform::WorkEnd::Failed) return false;
+    platform::modal().messageBox(this, texts::kPdfFailed + QLatin1Char('\n') + shownPath(path),
                                  texts::kPdfFailedTitle,
                                  platform::style::kIconExclamation | platform::style::kRightToLeftReading);
     return false;

@@ -102,6 +102,9 @@ public:
 
     PageSetup page;
     QString title; // the preview window's caption and the PDF's title
+    // The name a PDF of the report is proposed under, without its ending;
+    // the title when empty.
+    QString fileName;
 
     Section& reportHeader() { return sections_[ReportHeader]; }
     Section& pageHeader() { return sections_[PageHeader]; }
