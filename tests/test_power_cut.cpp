@@ -15,6 +15,7 @@
 #include "support/app_folder.h"
 #include "support/power_cut.h"
 #include "support/scripted_modal.h"
+#include "support/small_list.h"
 
 #include <gtest/gtest.h>
 
@@ -239,21 +240,6 @@ INSTANTIATE_TEST_SUITE_P(Records, Commit,
 
 // --- The files the operator saves.
 
-report::ReportDocument smallList() {
-    report::ReportDocument doc;
-    doc.title = QStringLiteral("فهرست");
-    doc.page.paperWidth = 8000;
-    doc.page.paperHeight = 6000;
-    doc.page.leftMargin = doc.page.rightMargin = doc.page.topMargin = doc.page.bottomMargin = 500;
-    doc.page.bodyWidth = 7000;
-    report::TextStyle text;
-    text.font = pentarix::fonts::nazanin(10);
-    doc.detail().setHeight(1000);
-    doc.detail().addTextBox(QStringLiteral("txtCode"), QRect(1000, 0, 3000, 900), QStringLiteral("Code"),
-                            text);
-    return doc;
-}
-
 struct SaveCase {
     const char* name;
     // Saves as the operator does; returns the file the operator was told is
@@ -314,7 +300,7 @@ QString excelExport(AppFolder& folder, ScriptedModal&) {
 
 QString savedPdf(AppFolder& folder, ScriptedModal&) {
     RecordView ide(folder.databasePath(), QStringLiteral("IDE"));
-    report::Report rep(smallList());
+    report::Report rep(pentarix::test::smallList());
     rep.setRowSource(ide);
     const QString target = folder.filePath(QStringLiteral("list.pdf"));
     return rep.writePdf(target) ? target : QString();

@@ -16,6 +16,7 @@
 #include "shell/frm1.h"
 #include "support/app_folder.h"
 #include "support/scripted_modal.h"
+#include "support/small_list.h"
 
 #include <gtest/gtest.h>
 
@@ -248,21 +249,6 @@ INSTANTIATE_TEST_SUITE_P(Databases, Restore,
 
 // --- PDFs of the reports.
 
-report::ReportDocument smallList() {
-    report::ReportDocument doc;
-    doc.title = QStringLiteral("فهرست");
-    doc.page.paperWidth = 8000;
-    doc.page.paperHeight = 6000;
-    doc.page.leftMargin = doc.page.rightMargin = doc.page.topMargin = doc.page.bottomMargin = 500;
-    doc.page.bodyWidth = 7000;
-    report::TextStyle text;
-    text.font = pentarix::fonts::nazanin(10);
-    doc.detail().setHeight(1000);
-    doc.detail().addTextBox(QStringLiteral("txtCode"), QRect(1000, 0, 3000, 900), QStringLiteral("Code"),
-                            text);
-    return doc;
-}
-
 struct PdfCase {
     const char* name;
     bool earlierFile; // a file others could read stood at the target
@@ -298,7 +284,7 @@ TEST_P(Pdf, IsOwnerOnly) {
     for (const char* code : {"1", "2", "3"})
         folder.addExaminee(QLatin1String(code));
     RecordView ide(folder.databasePath(), QStringLiteral("IDE"));
-    report::Report rep(smallList());
+    report::Report rep(pentarix::test::smallList());
     rep.setRowSource(ide);
     const QString target = folder.filePath(QStringLiteral("list.pdf"));
     if (GetParam().earlierFile) writeOpenFile(target, "earlier");

@@ -13,16 +13,10 @@ int main(int argc, char* argv[]) {
     namespace platform = pentarix::platform;
     // Answered before Qt looks for a display, so that they work in any terminal.
     const QStringList arguments = platform::commandLineArguments(argc, argv);
-    const QString answer = platform::earlyAnswer(
-        arguments, QStringLiteral("  --screenshot FILE  تصویری از پنجره اصلی در FILE ذخیره می‌کند و پایان می‌یابد\n"
-                                  "  --exit-when-shown  همین که پنجره اصلی نمایش داده شد پایان می‌یابد\n"));
-    if (!answer.isEmpty()) {
-        platform::printLine(answer, false);
-        return 0;
-    }
-    if (!platform::graphicalSessionAvailable(arguments)) {
-        platform::printLine(platform::noGraphicalSessionText(), true);
-        return 1;
+    if (const auto status = platform::answerBeforeAnyWindow(
+            arguments, QStringLiteral("  --screenshot FILE  تصویری از پنجره اصلی در FILE ذخیره می‌کند و پایان می‌یابد\n"
+                                      "  --exit-when-shown  همین که پنجره اصلی نمایش داده شد پایان می‌یابد\n"))) {
+        return *status;
     }
     QApplication app(argc, argv);
     pentarix::prepareApplication(app);

@@ -1,4 +1,5 @@
 #include "launcher/application_folder.h"
+#include "platform/descriptor.h"
 #include "data/left_to_right.h"
 
 #include "launcher/launcher_texts.h"
@@ -62,26 +63,7 @@ QString folderFailure(const QString& path, int error) {
            texts::kAnotherFolder.arg(leftToRight(kFolderOption), leftToRight(QStringLiteral("PENTARIX_FOLDER")));
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    bool valid() const { return fd_ >= 0; }
-    int get() const { return fd_; }
-    // Closes now, for the error a late write reports on closing.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
+using platform::Descriptor;
 
 // Makes a folder and the folders above it that are missing, each readable
 // by its owner only, as the user's data folders are made. A folder that is

@@ -53,15 +53,7 @@ int main(int argc, char* argv[]) {
     namespace platform = pentarix::platform;
     const QStringList arguments = platform::commandLineArguments(argc, argv);
     // Answered before any folder is made or a display is looked for.
-    const QString answer = platform::earlyAnswer(arguments, launcher::usage());
-    if (!answer.isEmpty()) {
-        platform::printLine(answer, false);
-        return 0;
-    }
-    if (!platform::graphicalSessionAvailable(arguments)) {
-        platform::printLine(platform::noGraphicalSessionText(), true);
-        return 1;
-    }
+    if (const auto status = platform::answerBeforeAnyWindow(arguments, launcher::usage())) return *status;
     const launcher::Request request = launcher::readRequest(arguments, QProcessEnvironment::systemEnvironment());
     QString failure = request.refusal;
     if (failure.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "maintenance/backup.h"
+#include "platform/descriptor.h"
 #include "data/left_to_right.h"
 
 #include "data/data_error.h"
@@ -49,28 +50,7 @@ QByteArray native(const QString& path) {
     return QFile::encodeName(path);
 }
 
-// A file descriptor, closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { close(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const noexcept { return fd_; }
-    bool valid() const noexcept { return fd_ >= 0; }
-    // Hands the descriptor over; it is no longer closed here.
-    int release() noexcept { return std::exchange(fd_, -1); }
-    // 0, or what went wrong.
-    int close() noexcept {
-        if (fd_ < 0) return 0;
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
+using platform::Descriptor;
 
 // What went wrong, and on which side of the copy.
 struct Failure {

@@ -50,4 +50,16 @@ void printLine(const QString& text, bool toErrorOutput) {
     std::fflush(stream);
 }
 
+std::optional<int> answerBeforeAnyWindow(const QStringList& arguments, const QString& usage) {
+    if (const QString answer = earlyAnswer(arguments, usage); !answer.isEmpty()) {
+        printLine(answer, false);
+        return 0;
+    }
+    if (!graphicalSessionAvailable(arguments)) {
+        printLine(noGraphicalSessionText(), true);
+        return 1;
+    }
+    return std::nullopt;
+}
+
 } // namespace pentarix::platform

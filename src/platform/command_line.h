@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What the program and its launcher do with their command line before they
 // open a window: --help and --version answer anywhere, a terminal without a
 // display included, and a start without a graphical session says so.
@@ -24,5 +26,10 @@ QString noGraphicalSessionText();
 
 // Writes text and a line break to the standard output or error.
 void printLine(const QString& text, bool toErrorOutput);
+
+// What comes before any window: --help and --version are answered (status
+// 0), a start without a graphical session is told (status 1); nothing when
+// the start goes on.
+std::optional<int> answerBeforeAnyWindow(const QStringList& arguments, const QString& usage);
 
 } // namespace pentarix::platform
