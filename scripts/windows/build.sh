@@ -42,4 +42,12 @@ export PKG_CONFIG_PATH=
   -DBUILD_TESTING="${PENTARIX_WINDOWS_TESTS:-OFF}" -DPENTARIX_BENCHMARKS="${PENTARIX_WINDOWS_BENCHMARKS:-OFF}" \
   >"$out/configure.log" 2>&1 || { tail -n 30 "$out/configure.log" >&2; fail "configuring the Windows build (see $out/configure.log)"; }
 cmake --build "$windows" -j "$jobs" ${1+--target "$@"} || fail "building for Windows"
-say "done: $windows/app"
+# What the program needs beside it to run: Qt's libraries and plugins (the
+# offscreen platform is for the tests) and the compiler's run-time libraries.
+app=$windows/app
+mkdir -p "$app/platforms" "$app/styles" "$app/imageformats"
+cp -u "$prefix"/bin/Qt6{Core,Gui,Widgets,PrintSupport}.dll "$prefix"/runtime/*.dll "$app/"
+cp -u "$prefix"/plugins/platforms/q{windows,offscreen}.dll "$app/platforms/"
+cp -u "$prefix"/plugins/styles/*.dll "$app/styles/"
+cp -u "$prefix"/plugins/imageformats/*.dll "$app/imageformats/"
+say "done: $app"
