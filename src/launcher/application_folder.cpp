@@ -4,7 +4,9 @@
 
 #include "launcher/launcher_texts.h"
 #include "platform/durable_file.h"
+#include "platform/files.h"
 #include "platform/owner_only.h"
+#include "platform/process.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,11 +17,6 @@
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace pentarix::launcher {
 
 namespace {
@@ -29,10 +26,6 @@ namespace texts = launcher_texts;
 const QString kFolderOption = QStringLiteral("--folder");
 const QString kDatabase = QStringLiteral("Pentarix/Pentarix.mdb");
 const QStringList kFolders = {QStringLiteral("Pentarix"), QStringLiteral("Back")};
-
-QByteArray native(const QString& path) {
-    return QFile::encodeName(path);
-}
 
 QString engineWords(int error) {
     return leftToRight(QString::fromLocal8Bit(std::strerror(error)));
@@ -49,7 +42,7 @@ QString causeOf(int error) {
     case EEXIST:
         return texts::kFileInTheWay;
     case ENOSPC:
-    case EDQUOT:
+    case platform::kOverQuota:
         return texts::kDiskFull;
     default:
         return texts::kOtherCause + QLatin1Char('\n') + engineWords(error);
@@ -70,10 +63,10 @@ using platform::Descriptor;
 // there is kept as it is. Returns 0 or the error, with the path it concerns.
 int makeFolder(const QString& path, QString& failedPath) {
     failedPath = path;
-    struct stat info {};
-    if (::stat(native(path).constData(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    const platform::FileStatus status = platform::statusOf(path);
+    if (status.error == 0) return status.folder ? 0 : ENOTDIR;
     // ENOTDIR: a file stands somewhere above; the parent names it.
-    if (errno != ENOENT && errno != ENOTDIR) return errno;
+    if (status.error != ENOENT && status.error != ENOTDIR) return status.error;
     const QString parent = QFileInfo(path).absolutePath();
     if (parent == path) return ENOENT;
     if (const int error = makeFolder(parent, failedPath)) return error;
@@ -88,7 +81,7 @@ int makeFolder(const QString& path, QString& failedPath) {
 QString readyFolder(const QString& path) {
     QString failedPath;
     if (const int error = makeFolder(path, failedPath)) return folderFailure(failedPath, error);
-    if (::access(native(path).constData(), W_OK | X_OK) != 0) return folderFailure(path, errno);
+    if (const int error = platform::mayWriteInto(path)) return folderFailure(path, error);
     return QString();
 }
 
@@ -99,59 +92,46 @@ QString readyFolder(const QString& path) {
 QString placeDatabase(const QString& folder, const QString& templatePath) {
     const QString target = QDir(folder).filePath(kDatabase);
     const QString targetFolder = QFileInfo(target).absolutePath();
-    Descriptor lock(::open(native(targetFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!lock.valid()) return folderFailure(targetFolder, errno);
     // Two starts at the same moment take turns; the second finds the database.
-    if (::flock(lock.get(), LOCK_EX) != 0) return folderFailure(targetFolder, errno);
+    const Descriptor lock(platform::lockFolder(targetFolder));
+    if (!lock.valid()) return folderFailure(targetFolder, errno);
 
-    struct stat info {};
     // Whatever stands under the database's name is the operator's.
-    if (::lstat(native(target).constData(), &info) == 0) return QString();
-    if (errno != ENOENT) return folderFailure(target, errno);
+    const platform::FileStatus there = platform::linkStatusOf(target);
+    if (there.error == 0) return QString();
+    if (there.error != ENOENT) return folderFailure(target, there.error);
 
-    Descriptor in(::open(native(templatePath).constData(), O_RDONLY | O_CLOEXEC));
+    Descriptor in(platform::openForReading(templatePath));
     if (!in.valid()) return texts::kTemplateMissing.arg(leftToRight(QDir::toNativeSeparators(templatePath)));
 
     const QString partial = platform::PartialFile::partialPathOf(target);
     // What a start killed midway left.
-    ::unlink(native(partial).constData());
-    Descriptor out(platform::createOwnerOnlyFile(native(partial)));
+    platform::removeName(partial);
+    Descriptor out(platform::createOwnerOnlyFile(partial));
     if (!out.valid()) return folderFailure(targetFolder, errno);
     const auto failed = [&](int error, const QString& text) {
-        ::unlink(native(partial).constData());
+        platform::removeName(partial);
         return text.isEmpty() ? folderFailure(targetFolder, error) : text;
     };
 
     std::vector<char> buffer(1 << 16);
     for (;;) {
-        const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return failed(errno, texts::kTemplateMissing.arg(leftToRight(QDir::toNativeSeparators(templatePath))));
-        if (got == 0) break;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(out.get(), buffer.data() + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0) return failed(errno, QString());
-            done += put;
-        }
+        const platform::Transfer got = platform::readSome(in.get(), buffer.data(), buffer.size());
+        if (got.error != 0)
+            return failed(got.error, texts::kTemplateMissing.arg(leftToRight(QDir::toNativeSeparators(templatePath))));
+        if (got.bytes == 0) break;
+        if (const int error = platform::writeAll(out.get(), buffer.data(), got.bytes)) return failed(error, QString());
     }
     // Forced to disk and put under the database's name unless something took
     // the name meanwhile, the folder forced after it.
     if (const int error = platform::replaceDurably(out.get(), partial, target, {}, true)) {
-        ::unlink(native(partial).constData());
+        platform::removeName(partial);
         // Someone else's database arrived meanwhile: theirs stays.
         if (error == EEXIST) return QString();
         return folderFailure(targetFolder, error);
     }
-    if (out.close() != 0) return folderFailure(targetFolder, errno);
+    if (const int error = out.close()) return folderFailure(targetFolder, error);
     return QString();
-}
-
-QString linkTarget(const QString& link) {
-    std::vector<char> buffer(4096);
-    const ssize_t length = ::readlink(native(link).constData(), buffer.data(), buffer.size());
-    if (length < 0 || static_cast<size_t>(length) >= buffer.size()) return QString();
-    return QFile::decodeName(QByteArray(buffer.data(), length));
 }
 
 // The program looks the skins and the booklet up by their bare names in its
@@ -162,25 +142,23 @@ QString linkSharedFiles(const QString& folder, const QString& sharedFolder) {
     const QDir shared(sharedFolder);
     const QDir own(folder);
     for (const QFileInfo& file : shared.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QByteArray wanted = native(file.absoluteFilePath());
+        const QString wanted = file.absoluteFilePath();
         const QString link = own.filePath(file.fileName());
-        struct stat info {};
-        if (::lstat(native(link).constData(), &info) == 0) {
-            if (!S_ISLNK(info.st_mode) || linkTarget(link) == file.absoluteFilePath()) continue;
+        const platform::FileStatus there = platform::linkStatusOf(link);
+        if (there.error == 0) {
+            if (!there.link || platform::linkTarget(link) == wanted) continue;
             // The new link replaces the old one in a single step.
             const QString partial = platform::PartialFile::partialPathOf(link);
-            ::unlink(native(partial).constData());
-            if (::symlink(wanted.constData(), native(partial).constData()) != 0)
-                return folderFailure(folder, errno);
-            if (::rename(native(partial).constData(), native(link).constData()) != 0) {
-                const int error = errno;
-                ::unlink(native(partial).constData());
+            platform::removeName(partial);
+            if (const int error = platform::makeLink(wanted, partial)) return folderFailure(folder, error);
+            if (const int error = platform::renameOver(partial, link)) {
+                platform::removeName(partial);
                 return folderFailure(folder, error);
             }
-        } else if (errno != ENOENT) {
-            return folderFailure(link, errno);
-        } else if (::symlink(wanted.constData(), native(link).constData()) != 0 && errno != EEXIST) {
-            return folderFailure(folder, errno);
+        } else if (there.error != ENOENT) {
+            return folderFailure(link, there.error);
+        } else if (const int error = platform::makeLink(wanted, link); error != 0 && error != EEXIST) {
+            return folderFailure(folder, error);
         }
     }
     return QString();
@@ -195,7 +173,7 @@ Installation installationBeside(const QString& launcherFolder) {
 }
 
 QString runningLauncherFolder() {
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
+    return QFileInfo(platform::runningProgramPath()).absolutePath();
 }
 
 QString usage() { return texts::kUsage; }
@@ -248,17 +226,10 @@ QString prepareApplicationFolder(const QString& folder, const QString& sharedFol
 }
 
 QString startProgram(const QString& program, const QString& folder, const QStringList& arguments) {
-    if (::chdir(native(folder).constData()) != 0) return folderFailure(folder, errno);
-    std::vector<QByteArray> words{native(program)};
-    for (const QString& argument : arguments)
-        words.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
+    if (const int error = platform::enterFolder(folder)) return folderFailure(folder, error);
+    const int error = platform::replaceProcess(program, arguments);
     return texts::kProgramNotStarted.arg(leftToRight(QDir::toNativeSeparators(program))) + QLatin1Char('\n') +
-           engineWords(errno);
+           engineWords(error);
 }
 
 } // namespace pentarix::launcher

@@ -7,6 +7,7 @@
 #include "maintenance/frmbackup_texts.h"
 #include "platform/durable_file.h"
 #include "platform/file_errors.h"
+#include "platform/files.h"
 #include "platform/modal.h"
 
 #include <QCoreApplication>
@@ -21,10 +22,6 @@
 #include <cstring>
 #include <memory>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pentarix {
 
@@ -84,13 +81,7 @@ public:
     }
 
     std::optional<Failure> drain() {
-        std::size_t done = 0;
-        while (done < writeLen_) {
-            const ssize_t n = ::write(out_, written_.get() + done, writeLen_ - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return Failure{errno, false};
-            done += static_cast<std::size_t>(n);
-        }
+        if (const int error = platform::writeAll(out_, written_.get(), writeLen_)) return Failure{error, false};
         writeLen_ = 0;
         return std::nullopt;
     }
@@ -99,14 +90,11 @@ private:
     static constexpr std::size_t kBuffer = std::size_t{256} << 10;
 
     std::optional<Failure> refill() {
-        ssize_t n;
-        do {
-            n = ::read(in_, read_.get(), kBuffer);
-        } while (n < 0 && errno == EINTR);
-        if (n < 0) return Failure{errno, true};
+        const platform::Transfer got = platform::readSome(in_, read_.get(), kBuffer);
+        if (got.error != 0) return Failure{got.error, true};
         // A source that shrank under the copy would leave a short copy.
-        if (n == 0) return Failure{EIO, true};
-        readLen_ = static_cast<std::size_t>(n);
+        if (got.bytes == 0) return Failure{EIO, true};
+        readLen_ = got.bytes;
         readPos_ = 0;
         return std::nullopt;
     }
@@ -163,16 +151,15 @@ CopyOutcome copyInChunks(const QString& source, const QString& target,
         return CopyOutcome{false, describe(error, path)};
     };
 
-    Descriptor in(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
+    Descriptor in(platform::openForReading(source));
     if (!in.valid()) return failed(errno, source);
-    struct stat sourceInfo {};
-    if (::fstat(in.get(), &sourceInfo) != 0) return failed(errno, source);
-    if (S_ISDIR(sourceInfo.st_mode)) return failed(EISDIR, source);
-    if (!S_ISREG(sourceInfo.st_mode)) return failed(EINVAL, source);
+    const platform::FileStatus sourceInfo = platform::statusOf(in.get());
+    if (sourceInfo.error != 0) return failed(sourceInfo.error, source);
+    if (sourceInfo.folder) return failed(EISDIR, source);
+    if (!sourceInfo.regular) return failed(EINVAL, source);
 
-    struct stat targetInfo {};
-    const bool targetExists = ::stat(native(target).constData(), &targetInfo) == 0;
-    if (targetExists && S_ISDIR(targetInfo.st_mode)) return failed(EISDIR, target);
+    const platform::FileStatus targetInfo = platform::statusOf(target);
+    if (targetInfo.error == 0 && targetInfo.folder) return failed(EISDIR, target);
 
     // A copy killed midway onto this target left its partial file behind;
     // preparing the partial file clears it.
@@ -185,7 +172,7 @@ CopyOutcome copyInChunks(const QString& source, const QString& target,
     };
 
     ChunkMover mover(in.get(), partial.descriptor());
-    const qint64 length = sourceInfo.st_size;
+    const qint64 length = sourceInfo.size;
     qint64 chunk = kCopyChunkSize;
     for (qint64 position = 0; position < length; position += chunk) {
         if (betweenChunks) betweenChunks();
@@ -223,15 +210,16 @@ std::optional<QString> restoreSourceProblem(const QString& path) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) return describe(ENOENT, path);
     if (info.isDir()) return describe(EISDIR, path);
-    Descriptor file(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
+    Descriptor file(platform::openForReading(path));
     if (!file.valid()) return describe(errno, path);
-    struct stat fileInfo {};
-    if (::fstat(file.get(), &fileInfo) != 0) return describe(errno, path);
+    const platform::FileStatus fileInfo = platform::statusOf(file.get());
+    if (fileInfo.error != 0) return describe(fileInfo.error, path);
     std::array<unsigned char, 100> bytes{};
-    const ssize_t got = ::pread(file.get(), bytes.data(), bytes.size(), 0);
-    if (got < 0) return describe(errno, path);
+    const platform::Transfer read = platform::readAt(file.get(), bytes.data(), bytes.size(), 0);
+    if (read.error != 0) return describe(read.error, path);
+    const std::size_t got = read.bytes;
     file.close();
-    const qint64 size = fileInfo.st_size;
+    const qint64 size = fileInfo.size;
     if (size == 0)
         return QStringLiteral("این فایل خالی است و نسخهٔ پشتیبان این برنامه نیست:\n%1").arg(shown(path));
 

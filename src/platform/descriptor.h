@@ -1,13 +1,12 @@
 #pragma once
 
-#include <cerrno>
-#include <utility>
+#include "platform/files.h"
 
-#include <unistd.h>
+#include <utility>
 
 namespace pentarix::platform {
 
-// A file descriptor of this system, closed when it goes.
+// A descriptor of the C library (files.h), closed when it goes.
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
@@ -22,9 +21,7 @@ public:
     // went wrong.
     int close() noexcept {
         if (fd_ < 0) return 0;
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 ? 0 : errno;
+        return closeDescriptor(std::exchange(fd_, -1));
     }
 
 private:

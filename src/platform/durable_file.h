@@ -61,7 +61,7 @@ int removeLeftoverPartial(const QString& path);
 // file open on fd, and no other file: no other account can redirect it, as
 // it could the file's own name in a folder others may write to. Empty when
 // the system has no such name.
-QByteArray privateNameOf(int fd);
+QString privateNameOf(int fd);
 
 // Which file a name reaches, whatever the spelling of the name and through
 // whatever links: two names with the same identity are the same file.

@@ -3,6 +3,7 @@
 #include "data/left_to_right.h"
 
 #include "platform/file_texts.h"
+#include "platform/files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ QString fileErrorText(int error) {
     case EROFS:
         return texts::kReadOnlyDisk;
     case ENOSPC:
-    case EDQUOT:
+    case kOverQuota:
         return texts::kDiskFull;
     case EFBIG:
         return texts::kFileTooBig;

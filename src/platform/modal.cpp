@@ -12,7 +12,7 @@
 #include <QPrinter>
 
 #include <cstdio>
-#include <unistd.h>
+#include <cstdlib>
 
 namespace pentarix::platform {
 
@@ -116,7 +116,7 @@ void QtModalHost::endApplication(int status) {
     // Every row is stored when its handler commits it; nothing is left to
     // flush but the standard streams.
     std::fflush(nullptr);
-    ::_exit(status);
+    std::_Exit(status);
 }
 
 ModalHost& modal() {

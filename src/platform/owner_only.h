@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -9,19 +8,16 @@
 // for them is closed to everyone else, whatever the process's umask.
 namespace pentarix::platform {
 
-inline constexpr unsigned kOwnerOnlyFile = 0600;
-inline constexpr unsigned kOwnerOnlyFolder = 0700;
-
 // Makes a new file for writing, owner-only from its first byte. Fails when the
 // name is taken (EEXIST) or is a link. The descriptor, or -1 with errno set.
-int createOwnerOnlyFile(const QByteArray& path);
+int createOwnerOnlyFile(const QString& path);
 
 // Gives an open file the owner-only mode; 0 or what went wrong.
 int makeOwnerOnly(int fd);
 
 // Gives the file at path, not followed if a link, the owner-only mode; 0 or
 // what went wrong.
-int makeOwnerOnly(const QByteArray& path);
+int makeOwnerOnly(const QString& path);
 
 // Makes the folder owner-only when it is missing, and closes it to others
 // when it is there and this user owns it. False when no folder is there.

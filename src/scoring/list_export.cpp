@@ -5,6 +5,7 @@
 #include "data/sqlite.h"
 #include "platform/durable_file.h"
 #include "platform/file_errors.h"
+#include "platform/files.h"
 #include "platform/long_work.h"
 #include "scoring/export_texts.h"
 #include "scoring/frmk_lid.h"
@@ -27,7 +28,6 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace pentarix::list_export {
@@ -202,16 +202,7 @@ public:
     }
     void put(char c) { buffer_ += c; }
     bool flush() {
-        qsizetype done = 0;
-        while (error_ == 0 && done < buffer_.size()) {
-            const ssize_t n =
-                ::write(fd_, buffer_.constData() + done, static_cast<size_t>(buffer_.size() - done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0)
-                error_ = n < 0 ? errno : ENOSPC;
-            else
-                done += n;
-        }
+        if (error_ == 0) error_ = platform::writeAll(fd_, buffer_.constData(), static_cast<std::size_t>(buffer_.size()));
         buffer_.clear();
         return error_ == 0;
     }
@@ -448,7 +439,7 @@ int writeXlsx(const Table& table, const ItemTexts& items, int fd, Progress& prog
     // partial file's own name, in a folder others may write to, could lead to
     // another account's file by then; this name reaches the partial file
     // alone. Its working files are unnamed files of the system's own.
-    const QByteArray name = platform::privateNameOf(fd);
+    const QByteArray name = QFile::encodeName(platform::privateNameOf(fd));
     if (name.isEmpty()) return ENOENT;
     lxw_workbook* book = workbook_new_opt(name.constData(), &options);
     if (!book) return errno ? errno : EIO;
@@ -474,7 +465,7 @@ Result failureOf(int error) {
     case ENOTDIR:
         return {Failure::FolderNotWritable, error};
     case ENOSPC:
-    case EDQUOT:
+    case platform::kOverQuota:
     case EFBIG:
         return {Failure::DiskFull, error};
     case EBUSY:

@@ -364,9 +364,9 @@ platform::WorkEnd Printout::print(QPrinter& printer, const platform::UnitDone& p
     if (!partial.prepare()) return WorkEnd::Failed;
     // The printer opens its file by name: the name it gets reaches the
     // partial file alone, whatever becomes of the names in its folder.
-    const QByteArray privateName = platform::privateNameOf(partial.descriptor());
+    const QString privateName = platform::privateNameOf(partial.descriptor());
     if (privateName.isEmpty()) return WorkEnd::Failed;
-    printer.setOutputFileName(QFile::decodeName(privateName));
+    printer.setOutputFileName(privateName);
     WorkEnd end = printPages(printer, pageDone);
     printer.setOutputFileName(target);
     if (end == WorkEnd::Done && !partial.commit()) end = WorkEnd::Failed;

@@ -16,6 +16,9 @@ namespace pentarix::platform {
 
 namespace {
 
+constexpr mode_t kOwnerOnlyFile = 0600;
+constexpr mode_t kOwnerOnlyFolder = 0700;
+
 // Group and other users: what they may do is no business of a record file.
 constexpr mode_t kOthers = S_IRWXG | S_IRWXO;
 // Reading or writing by other users; their right to pass through a folder
@@ -38,9 +41,9 @@ void closeToOthers(const QString& path, RecordsExposure& exposure) {
 
 } // namespace
 
-int createOwnerOnlyFile(const QByteArray& path) {
+int createOwnerOnlyFile(const QString& path) {
     const int fd =
-        ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnlyFile);
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnlyFile);
     // The umask only ever takes bits away; a umask that takes the owner's own
     // leaves a file its owner cannot write again. A file system that keeps no
     // modes (a FAT memory stick) refuses the change: the file is still good.
@@ -52,8 +55,8 @@ int makeOwnerOnly(int fd) {
     return ::fchmod(fd, kOwnerOnlyFile) == 0 ? 0 : errno;
 }
 
-int makeOwnerOnly(const QByteArray& path) {
-    return ::fchmodat(AT_FDCWD, path.constData(), kOwnerOnlyFile, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+int makeOwnerOnly(const QString& path) {
+    return ::fchmodat(AT_FDCWD, QFile::encodeName(path).constData(), kOwnerOnlyFile, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
 
 bool makeOwnerOnlyFolder(const QString& path) {

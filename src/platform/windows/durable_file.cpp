@@ -1,0 +1,205 @@
+#include "platform/durable_file.h"
+
+#include "platform/descriptor.h"
+#include "platform/files.h"
+#include "platform/owner_only.h"
+#include "platform/windows/native.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <chrono>
+#include <future>
+#include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+
+// Windows keeps a folder's names in the file system's journal: a rename made
+// with MOVEFILE_WRITE_THROUGH is on disk when it returns, and a folder has
+// nothing of its own to force. A save holds its partial file with a lock on
+// its bytes (LockFileEx), which the system drops however the process ends.
+namespace pentarix::platform {
+
+using windows::handleOf;
+using windows::Identity;
+using windows::lastError;
+using windows::widePath;
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+int forced(int fd, const WhileWaiting& whileWaiting) {
+    const HANDLE handle = handleOf(fd);
+    const auto flush = [handle] {
+        return ::FlushFileBuffers(handle) ? 0 : windows::errorNumberOf(::GetLastError());
+    };
+    if (!whileWaiting) return flush();
+    whileWaiting();
+    std::future<int> flushed;
+    try {
+        flushed = std::async(std::launch::async, flush);
+    } catch (const std::system_error&) {
+        return flush(); // no thread to be had: the caller waits with the disk
+    }
+    do {
+        whileWaiting();
+    } while (flushed.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready);
+    return flushed.get();
+}
+
+// Which file a name reaches, a link itself and not what it leads to.
+bool identityOfName(const QString& path, Identity& identity) {
+    const HANDLE handle = ::CreateFileW(widePath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool known = windows::identityOfHandle(handle, identity);
+    ::CloseHandle(handle);
+    return known;
+}
+
+// Locks every byte of the file for this handle alone; false when another
+// handle holds the lock.
+bool lockWhole(HANDLE handle) {
+    OVERLAPPED whole{};
+    return ::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                        &whole);
+}
+
+} // namespace
+
+int forceToDisk(int fd, const WhileWaiting& whileWaiting) {
+    return forced(fd, whileWaiting);
+}
+
+int forceFolder(const QString& folder, const WhileWaiting&) {
+    return statusOf(folder).error;
+}
+
+int removeDurably(const QString& path) {
+    return removeName(path);
+}
+
+int makeFolderDurably(const QString& path) {
+    if (::CreateDirectoryW(widePath(path).c_str(), windows::ownerOnlyAttributes())) return 0;
+    const int error = lastError();
+    if (error == EEXIST && statusOf(path).folder) return 0;
+    return error;
+}
+
+int replaceDurably(int fd, const QString& partial, const QString& target, const WhileWaiting& whileWaiting,
+                   bool noReplace) {
+    if (const int error = forced(fd, whileWaiting)) return error;
+    Identity written;
+    Identity named;
+    if (!windows::identityOfHandle(handleOf(fd), written)) return lastError();
+    if (!identityOfName(partial, named)) return lastError() == ENOENT ? EEXIST : errno;
+    if (!(written == named)) return EEXIST;
+    const DWORD how = MOVEFILE_WRITE_THROUGH | (noReplace ? 0 : MOVEFILE_REPLACE_EXISTING);
+    if (!::MoveFileExW(widePath(partial).c_str(), widePath(target).c_str(), how)) return lastError();
+    if (!identityOfName(target, named) || !(written == named)) return EEXIST;
+    return 0;
+}
+
+int removeLeftoverPartial(const QString& path) {
+    const FileStatus status = linkStatusOf(path);
+    if (status.error != 0) return status.error == ENOENT ? 0 : status.error;
+    // No save of ours leaves a link; the link goes, not what it reaches.
+    if (status.link) return removeName(path);
+    if (!status.regular) return EEXIST; // no save of ours made that
+    const HANDLE handle = ::CreateFileW(widePath(path).c_str(), GENERIC_READ | DELETE, kShareAll, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const int error = lastError();
+        return error == ENOENT ? 0 : error;
+    }
+    int result = 0;
+    if (!lockWhole(handle)) {
+        result = EBUSY;
+    } else {
+        // The file opened is the file removed, whatever became of its name.
+        FILE_DISPOSITION_INFO gone{};
+        gone.DeleteFile = TRUE;
+        if (!::SetFileInformationByHandle(handle, FileDispositionInfo, &gone, sizeof gone))
+            result = lastError();
+    }
+    ::CloseHandle(handle);
+    return result;
+}
+
+QString privateNameOf(int fd) {
+    // Windows has no name of its own for an open file. The file's full name
+    // serves: it lies in a folder the operator's account alone may change.
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(
+            handleOf(fd), buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
+        if (length == 0) return QString();
+        if (length < buffer.size()) {
+            QString name = QString::fromWCharArray(buffer.data(), length);
+            if (name.startsWith(QStringLiteral("\\\\?\\UNC\\")))
+                name = QStringLiteral("\\\\") + name.mid(8);
+            else if (name.startsWith(QStringLiteral("\\\\?\\")))
+                name = name.mid(4);
+            return QDir::fromNativeSeparators(name);
+        }
+        buffer.resize(length + 1);
+    }
+}
+
+std::optional<FileIdentity> identityOf(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    const HANDLE handle = ::CreateFileW(widePath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    Identity identity;
+    const bool known = windows::identityOfHandle(handle, identity);
+    ::CloseHandle(handle);
+    if (!known) return std::nullopt;
+    return FileIdentity{identity.volume, identity.number};
+}
+
+// --- PartialFile
+
+PartialFile::PartialFile(QString target) : target_(std::move(target)), partial_(partialPathOf(target_)) {}
+
+PartialFile::~PartialFile() {
+    if (fd_ < 0) return;
+    // Removed while still held, so that no other save takes it for a leftover meanwhile.
+    if (!committed_) removeName(partial_);
+    closeDescriptor(fd_);
+}
+
+bool PartialFile::prepare() {
+    if (fd_ >= 0) return true;
+    error_ = removeLeftoverPartial(partial_);
+    if (error_ != 0) return false;
+    Descriptor fresh(createOwnerOnlyFile(partial_));
+    if (!fresh.valid()) {
+        error_ = errno == EEXIST ? EBUSY : errno; // another save made it this moment
+        return false;
+    }
+    // Held while the file is written: a partial file nobody holds is a
+    // leftover that another save, or the next start, may remove.
+    if (!lockWhole(handleOf(fresh.get()))) {
+        error_ = EBUSY;
+        return false;
+    }
+    fd_ = fresh.release();
+    return true;
+}
+
+bool PartialFile::commit(const WhileWaiting& whileWaiting) {
+    if (fd_ < 0) {
+        error_ = EBADF;
+        return false;
+    }
+    makeOwnerOnly(fd_);
+    error_ = replaceDurably(fd_, partial_, target_, whileWaiting);
+    committed_ = error_ == 0;
+    return committed_;
+}
+
+} // namespace pentarix::platform
