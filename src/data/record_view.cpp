@@ -106,6 +106,7 @@ void RecordView::pinHead() {
     version_ = version;
     head_ = std::move(head);
     base_.reset();
+    arriving_.reset();
     partial_ = false;
     visible_.clear();
     store_->pin(*table_, version_);
@@ -117,6 +118,39 @@ void RecordView::unpin() const {
     if (!pinned_) return;
     pinned_ = false;
     store_->unpin(*table_, version_);
+}
+
+bool RecordView::readRowsSlice(int rows) {
+    if (base_ && !partial_) return true;
+    requireOpen();
+    if (base_ || !own_.empty() || !filter_.isEmpty()) {
+        ensureRows();
+        return true;
+    }
+    bool complete = false;
+    auto read = store_->readSlice(*table_, version_, rows, complete);
+    if (!read) {
+        // The table moved on since the view's version: read as of it, whole.
+        arriving_.reset();
+        ensureRows();
+        return true;
+    }
+    if (!complete) {
+        arriving_ = std::move(read);
+        return false;
+    }
+    arriving_.reset();
+    unpin();
+    base_ = std::move(read);
+    partial_ = false;
+    rebuildVisible(nullptr, 0);
+    return true;
+}
+
+int RecordView::rowsAtHand() const noexcept {
+    if (base_ && !partial_) return RecordCount();
+    if (showsArriving()) return std::min(arriving_->size(), head_.count);
+    return base_ ? RecordCount() : std::min(head_.count, 1);
 }
 
 void RecordView::ensureRows() const {
@@ -185,6 +219,7 @@ int RecordView::RecordCount() const noexcept {
 }
 
 int RecordView::ownAt(int visibleRow) const {
+    if (showsArriving() && visibleRow < arriving_->size()) return -1;
     if (!base_ && visibleRow > 0 && visibleRow < head_.count) ensureRows();
     if (base_) {
         const int entry = visible_[static_cast<std::size_t>(visibleRow)];
@@ -207,6 +242,7 @@ Cell RecordView::cellAt(int visibleRow, int column) const {
     const int own = ownAt(visibleRow);
     if (own >= 0) return own_[static_cast<std::size_t>(own)].cells[static_cast<std::size_t>(column)].view();
     if (base_) return base_->cell(visible_[static_cast<std::size_t>(visibleRow)], column);
+    if (showsArriving() && visibleRow < arriving_->size()) return arriving_->cell(visibleRow, column);
     return head_.first->cells[static_cast<std::size_t>(column)].view();
 }
 
