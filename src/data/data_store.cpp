@@ -472,6 +472,29 @@ std::shared_ptr<const TableRows> DataStore::matching(const Table& table, int col
     }
 }
 
+std::shared_ptr<const TableRows> DataStore::matchingAt(const Table& table, int column, const QString& value,
+                                                      std::uint64_t version,
+                                                      const std::function<bool(const Cell&)>& matches) {
+    noticeOthers();
+    const TableState& state = this->state(table);
+    if (version < state.chainStart || version > state.version) return nullptr;
+    // Each row changed since, as it was at the version: the row before its
+    // first change after it; none for a row inserted since.
+    std::map<std::int64_t, const RowChange*> first;
+    for (const auto& [made, change] : state.changes) {
+        if (made > version) first.emplace(change.rowid, &change);
+    }
+    auto rows = matching(table, column, value);
+    for (const auto& [rowid, change] : first) {
+        rows = rows->with(RowChange{RowChange::Kind::Delete, rowid, {}, {}});
+        if (change->kind == RowChange::Kind::Insert) continue;
+        if (matches(change->before[static_cast<std::size_t>(column)].view())) {
+            rows = rows->with(RowChange{RowChange::Kind::Insert, rowid, {}, change->before});
+        }
+    }
+    return rows;
+}
+
 bool DataStore::contains(const Table& table, int column, const QString& value) {
     try {
         sql::Statement statement(connection_, "SELECT 1 FROM " + table.quoted + " WHERE " +

@@ -101,6 +101,14 @@ public:
     // also matches an empty field), read without reading the rest.
     std::shared_ptr<const TableRows> matching(const Table& table, int column, const QString& value);
 
+    // The same rows as they were at an earlier version of this process: the
+    // matching rows now, with the rows this process changed since taken back
+    // to what they were then and kept when `matches` their field. Nothing
+    // when the store no longer knows what changed since.
+    std::shared_ptr<const TableRows> matchingAt(const Table& table, int column, const QString& value,
+                                                std::uint64_t version,
+                                                const std::function<bool(const Cell&)>& matches);
+
     // Stores one row's change in the file (inside the open transaction, if
     // any). Returns the version the table has after it; `rowid` of an
     // insert is filled in.

@@ -299,9 +299,27 @@ void RecordView::Filter(const QString& filterText) {
         const int column = requireColumn(parsed.field);
         // A view that still shows the table as it is now, unchanged by this
         // view, can ask the file for the matching rows alone.
-        if ((!base_ || partial_) && own_.empty() && columnKind(column) == ColumnKind::Text &&
-            store_->version(*table_) == version_) {
-            base_ = store_->matching(*table_, column, parsed.value);
+        std::shared_ptr<const TableRows> matching;
+        if ((!base_ || partial_) && own_.empty() && columnKind(column) == ColumnKind::Text) {
+            if (store_->version(*table_) == version_) {
+                matching = store_->matching(*table_, column, parsed.value);
+            } else {
+                // The view's version is older than the file: the rows that
+                // match now, with this process's changes since taken back.
+                const QByteArray wanted = parsed.value.toUtf8();
+                const std::string_view wantedBytes(wanted.constData(), static_cast<std::size_t>(wanted.size()));
+                const std::function<bool(const Cell&)> matches = [&](const Cell& cell) {
+                    switch (cell.kind) {
+                    case Cell::Kind::Text: return equalsIgnoringAsciiCase(cell.text, wantedBytes);
+                    case Cell::Kind::Null: return wantedBytes.empty();
+                    default: return cell.toString() == parsed.value;
+                    }
+                };
+                matching = store_->matchingAt(*table_, column, parsed.value, version_, matches);
+            }
+        }
+        if (matching) {
+            base_ = std::move(matching);
             partial_ = true;
             rebuildVisible(nullptr, 0);
         } else {
