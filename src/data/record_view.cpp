@@ -297,31 +297,38 @@ void RecordView::Filter(const QString& filterText) {
     } else {
         const ParsedFilter parsed = parseFilter(filterText);
         const int column = requireColumn(parsed.field);
-        // A view that still shows the table as it is now, unchanged by this
-        // view, can ask the file for the matching rows alone.
-        std::shared_ptr<const TableRows> matching;
-        if ((!base_ || partial_) && own_.empty() && columnKind(column) == ColumnKind::Text) {
-            if (store_->version(*table_) == version_) {
-                matching = store_->matching(*table_, column, parsed.value);
-            } else {
-                // The view's version is older than the file: the rows that
-                // match now, with this process's changes since taken back.
-                const QByteArray wanted = parsed.value.toUtf8();
-                const std::string_view wantedBytes(wanted.constData(), static_cast<std::size_t>(wanted.size()));
-                const std::function<bool(const Cell&)> matches = [&](const Cell& cell) {
-                    switch (cell.kind) {
-                    case Cell::Kind::Text: return equalsIgnoringAsciiCase(cell.text, wantedBytes);
-                    case Cell::Kind::Null: return wantedBytes.empty();
-                    default: return cell.toString() == parsed.value;
-                    }
-                };
-                matching = store_->matchingAt(*table_, column, parsed.value, version_, matches);
+        // A view that has not read its table asks the file for the matching
+        // rows alone: as they are now when the view shows the table as it is
+        // now, else with this process's changes since its version taken back.
+        const QByteArray wanted = parsed.value.toUtf8();
+        const std::string_view wantedBytes(wanted.constData(), static_cast<std::size_t>(wanted.size()));
+        const std::function<bool(const Cell&)> matches = [&](const Cell& cell) {
+            switch (cell.kind) {
+            case Cell::Kind::Text: return equalsIgnoringAsciiCase(cell.text, wantedBytes);
+            case Cell::Kind::Null: return wantedBytes.empty();
+            default: return cell.toString() == parsed.value;
             }
+        };
+        std::shared_ptr<const TableRows> matching;
+        if ((!base_ || partial_) && columnKind(column) == ColumnKind::Text) {
+            matching = store_->version(*table_) == version_
+                           ? store_->matching(*table_, column, parsed.value)
+                           : store_->matchingAt(*table_, column, parsed.value, version_, matches);
         }
         if (matching) {
+            // The view's own copies of rows of the table stand in their
+            // places (held by an empty row), shown when they match.
+            const std::vector<OwnedCell> place(static_cast<std::size_t>(columnCount()));
+            for (const OwnRow& own : own_) {
+                if (!own.added) matching = matching->with(RowChange{RowChange::Kind::Insert, own.rowid, {}, place});
+            }
             base_ = std::move(matching);
             partial_ = true;
-            rebuildVisible(nullptr, 0);
+            if (own_.empty()) {
+                rebuildVisible(nullptr, 0);
+            } else {
+                rebuildVisible(&matches, column);
+            }
         } else {
             ensureRows();
             applyFilter(filterText);
