@@ -111,8 +111,13 @@ void checkDatabaseBesideTheWindows(const QString& path) {
         check->deleteLater();
         if (sound) {
             // The profile's figures take seconds to read from a large file:
-            // read ahead, between window events, once the check is done.
-            if (isLoaded<Frm1>()) profile::readFiguresAhead(&form<Frm1>(), DataStore::of(check->path()));
+            // read ahead, between window events, once the check is done. Work
+            // ahead of need: a file that cannot be opened now is told when
+            // the operator next uses it.
+            try {
+                if (isLoaded<Frm1>()) profile::readFiguresAhead(&form<Frm1>(), DataStore::of(check->path()));
+            } catch (...) {
+            }
             return;
         }
         Frm1* main = isLoaded<Frm1>() ? &form<Frm1>() : nullptr;
