@@ -1,11 +1,13 @@
-// The everyday actions of the program on a clinic's database of 10,000 and
-// 100,000 examinees with complete answer sheets and scores:
+// The everyday actions of the program on a clinic's database of 10,000,
+// 100,000 and 1,000,000 examinees with complete answer sheets and scores:
 //
 //   ClinicStart               the program, a whole process, from its start to its main window shown
 //   MainWindowStart           the same in a running process: the start routine to the main window painted
 //   ScoringWindowOpen         the main window's scoring button to the scoring window shown
 //   LookupOpenAfterEdits      the main window's lookup button to the lookup window shown, after a
 //                             deletion and a scoring made just before (not timed)
+//   LookupFirstOpen           the first opening of the lookup window in a session (filled_ms: until the
+//                             grid holds every row, fill_longest_gap_ms: the longest wait for events then)
 //   RegistrationAfterDeletion the registration panel's save, after a deletion (not timed)
 //   TestNextItem              the test window's next button, after an option was chosen
 //   TestSaveAndClose          the test window's save-and-leave, until the main window has the test
@@ -24,7 +26,9 @@
 // writes to the program's file. The label of each row says which.
 //
 // Time is taken around the action only (manual time); what prepares it is
-// not counted. Every iteration checks that the action did its work (rows
+// not counted. Each window action also reports the longest wait for window
+// events during it (longest_gap_ms), its first time in the session
+// (first_ms) and its longest (max_ms). Every iteration checks that the action did its work (rows
 // stored or gone, the window shown with every examinee, no message box
 // instead), and a failure stops the benchmark and makes the program exit
 // non-zero.

@@ -37,8 +37,8 @@ public:
             const QString name = QStringLiteral(":%1").arg(number);
             server_ = std::make_unique<QProcess>();
             server_->start(QStringLiteral("Xvfb"), {name, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                    QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                                    QStringLiteral("tcp")});
+                                                    QStringLiteral("1280x1024x24"),
+                                                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
             if (!server_->waitForStarted(5000)) continue;
             // The server is up once a client can talk to it.
             for (int tries = 0; tries < 50 && display_.isEmpty(); ++tries) {
@@ -95,7 +95,8 @@ double runToWindow(const QProcessEnvironment& environment, const QString& folder
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
         return -1;
     }
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
@@ -128,7 +129,8 @@ void StartBesideMinimalWindow(benchmark::State& state) {
                                         {QStringLiteral("--exit-when-shown")});
         const double theirs = runToWindow(environment, folder.path(), QStringLiteral(PENTARIX_MINIMAL_WINDOW),
                                           {QStringLiteral("--text")});
-        if (ours < 0) return pentarix::bench::fail(state, "the program did not show its main window and exit cleanly");
+        if (ours < 0)
+            return pentarix::bench::fail(state, "the program did not show its main window and exit cleanly");
         if (theirs < 0) return pentarix::bench::fail(state, "the minimal Qt window program failed");
         state.SetIterationTime(ours);
         program.push_back(ours);
@@ -148,4 +150,6 @@ BENCHMARK(StartBesideMinimalWindow)
 
 } // namespace
 
-int main(int argc, char** argv) { return pentarix::bench::runBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return pentarix::bench::runBenchmarks(argc, argv);
+}
