@@ -1,11 +1,13 @@
-// The everyday actions of the program on a clinic's database of 10,000 and
-// 100,000 examinees with complete answer sheets and scores:
+// The everyday actions of the program on a clinic's database of 10,000,
+// 100,000 and 1,000,000 examinees with complete answer sheets and scores:
 //
 //   ClinicStart               the program, a whole process, from its start to its main window shown
 //   MainWindowStart           the same in a running process: the start routine to the main window painted
 //   ScoringWindowOpen         the main window's scoring button to the scoring window shown
 //   LookupOpenAfterEdits      the main window's lookup button to the lookup window shown, after a
 //                             deletion and a scoring made just before (not timed)
+//   LookupFirstOpen           the first opening of the lookup window in a session (filled_ms: until the
+//                             grid holds every row, fill_longest_gap_ms: the longest wait for events then)
 //   RegistrationAfterDeletion the registration panel's save, after a deletion (not timed)
 //   TestNextItem              the test window's next button, after an option was chosen
 //   TestSaveAndClose          the test window's save-and-leave, until the main window has the test
@@ -24,7 +26,9 @@
 // writes to the program's file. The label of each row says which.
 //
 // Time is taken around the action only (manual time); what prepares it is
-// not counted. Every iteration checks that the action did its work (rows
+// not counted. Each window action also reports the longest wait for window
+// events during it (longest_gap_ms), its first time in the session
+// (first_ms) and its longest (max_ms). Every iteration checks that the action did its work (rows
 // stored or gone, the window shown with every examinee, no message box
 // instead), and a failure stops the benchmark and makes the program exit
 // non-zero.
@@ -42,6 +46,7 @@
 #include "shell/frm1.h"
 #include "support/bench_folder.h"
 #include "support/clinic_data.h"
+#include "support/event_gaps.h"
 #include "support/peak_memory.h"
 #include "support/quiet_modal.h"
 #include "support/raw_sqlite.h"
@@ -64,6 +69,7 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -97,8 +103,17 @@ double secondsOf(F&& f) {
 // it and reported as raw_ms and x_raw.
 class SideBySide {
 public:
-    SideBySide(benchmark::State& state, const char* yardstick) : state_(state) { state_.SetLabel(yardstick); }
+    // A window action is also held to its longest wait for window events; a
+    // whole process's start is not (the events are another process's).
+    SideBySide(benchmark::State& state, const char* yardstick, bool windowAction = true)
+        : state_(state), windowAction_(windowAction) {
+        state_.SetLabel(windowAction ? std::string(yardstick) + "; targets <= 1000 ms, longest_gap_ms <= 100"
+                                     : std::string(yardstick));
+    }
     ~SideBySide() {
+        if (actions_ > 0 && windowAction_) state_.counters["longest_gap_ms"] = gaps_.longestMs();
+        if (actions_ > 0) state_.counters["first_ms"] = first_ * 1e3;
+        if (actions_ > 0) state_.counters["max_ms"] = longest_ * 1e3;
         if (actions_ == 0 || raws_ == 0 || raw_ <= 0) return;
         const double action = action_ / actions_;
         const double raw = raw_ / raws_;
@@ -108,9 +123,15 @@ public:
     SideBySide(const SideBySide&) = delete;
     SideBySide& operator=(const SideBySide&) = delete;
 
+    // The action's time, and the longest the window events waited meanwhile.
     template <class F>
     void action(F&& f) {
+        gaps_.start();
         const double seconds = secondsOf(f);
+        gaps_.stop();
+        if (actions_ == 0) first_ = seconds;
+        longest_ = std::max(longest_, seconds);
+        if (std::getenv("PENTARIX_BENCH_VERBOSE")) std::fprintf(stderr, "action %d: %.1f ms\n", actions_, seconds * 1e3);
         state_.SetIterationTime(seconds);
         action_ += seconds;
         ++actions_;
@@ -130,7 +151,11 @@ public:
 private:
     static constexpr int kRawSamples = 3;
     benchmark::State& state_;
+    bool windowAction_;
+    pentarix::bench::EventGaps gaps_;
     double action_ = 0;
+    double longest_ = 0;
+    double first_ = 0; // the first in the session: what it reads first is counted there
     double raw_ = 0;
     int actions_ = 0;
     int raws_ = 0;
@@ -353,7 +378,7 @@ void ClinicStart(benchmark::State& state) {
     double qtWindow = 0;
     int runs = 0;
     {
-        SideBySide clock(state, kTablesYardstick);
+        SideBySide clock(state, kTablesYardstick, false);
         for (auto _ : state) {
             ProcessRun run;
             clock.action([&] {
@@ -473,6 +498,60 @@ void LookupOpenAfterEdits(benchmark::State& state) {
         });
         window->Command6->click();
         settle();
+    }
+}
+
+// The first opening of the lookup window in a session, on a fresh copy of the
+// clinic's file: the main window's lookup button until the window is shown.
+// The grid must then show every examinee, the first and the last in their
+// places, and a narrowing by last name must find what the file holds.
+void LookupFirstOpen(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    SideBySide clock(state, kTablesYardstick);
+    pentarix::bench::EventGaps fillGaps;
+    double filled = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        Session s(n);
+        if (!s.problem.empty()) return fail(state, s.problem);
+        const auto start = Clock::now();
+        clock.action([&] {
+            s.main->Command4->click();
+            QApplication::processEvents();
+        });
+        FrmCode* window = pentarix::formSlot<FrmCode>().peek();
+        if (!window || !window->isVisible() || s.main->isVisible() || !s.modal.messages.isEmpty()) {
+            return fail(state, "the lookup window did not take the main window's place: " + shown(s.modal.take()));
+        }
+        auto* rows = window->DataGrid1Rows;
+        // The grid fills from the top between window events: until every
+        // row is in, the events keep running.
+        fillGaps.start();
+        while (!rows->isFilled()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        fillGaps.stop();
+        filled += std::chrono::duration<double>(Clock::now() - start).count();
+        ++runs;
+        const auto codeAt = [&](int row) { return utf8(rows->data(rows->index(row, 0)).toString()); };
+        if (rows->rowCount() != n || codeAt(0) != clinicCode(0) || codeAt(n - 1) != clinicCode(n - 1)) {
+            return fail(state, "the lookup grid shows " + std::to_string(rows->rowCount()) + " examinees, last '" +
+                                   codeAt(n - 1) + "', not " + std::to_string(n));
+        }
+        const std::string name = "احمدی";
+        const std::string counted = s.check.text("SELECT count(*) FROM IDE WHERE LName = ?", {name});
+        window->DataCombo1->setEditText(QString::fromStdString(name));
+        if (std::to_string(rows->rowCount()) != counted) {
+            return fail(state, "narrowed by last name the grid shows " + std::to_string(rows->rowCount()) +
+                                   " examinees, the file holds " + counted);
+        }
+        clock.rawSample([&] {
+            benchmark::DoNotOptimize(pentarix::bench::readTables(s.folder.databasePath(), {"Theme", "IDE", "Answer"}));
+        });
+        window->Command6->click();
+        settle();
+    }
+    if (runs > 0) {
+        state.counters["filled_ms"] = filled / runs * 1e3;
+        state.counters["fill_longest_gap_ms"] = fillGaps.longestMs();
     }
 }
 
@@ -829,13 +908,14 @@ int memoryChild(int argc, char** argv) {
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
+    b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
 BENCHMARK(ClinicStart)->Apply(sizes)->MinTime(2.0);
 BENCHMARK(MainWindowStart)->Apply(sizes);
 BENCHMARK(ScoringWindowOpen)->Apply(sizes);
 BENCHMARK(LookupOpenAfterEdits)->Apply(sizes);
+BENCHMARK(LookupFirstOpen)->Apply(sizes)->Iterations(3);
 BENCHMARK(RegistrationAfterDeletion)->Apply(sizes);
 BENCHMARK(TestNextItem)->Apply(sizes);
 BENCHMARK(TestSaveAndClose)->Apply(sizes);

@@ -205,7 +205,11 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(CsvWithAnswers)->Apply(sizes);
 BENCHMARK(ExcelWithAnswers)->Apply(sizes);
-BENCHMARK(ExportEventGaps)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(ExportEventGaps)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -4,12 +4,14 @@
 // program's write (both tables read again); beside it, the yardstick: the
 // same sums straight from the file through the sqlite3 C API.
 #include "platform/report/preview_window.h"
+#include "data/data_store.h"
 #include "scoring/clinic_figures.h"
 #include "scoring/data_r_profile.h"
 #include "scoring/frmk_lid.h"
 #include "scoring/frmk_lid_texts.h"
 #include "support/bench_folder.h"
 #include "support/clinic_data.h"
+#include "support/event_gaps.h"
 #include "support/quiet_modal.h"
 #include "support/raw_sqlite.h"
 
@@ -23,6 +25,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -107,6 +110,70 @@ void ProfileOpen(benchmark::State& state) {
     pentarix::FormSlotBase::discardAll();
 }
 
+// The first profile of a session, on a fresh copy of the clinic's file: the
+// scoring window opened, one examinee scored, then from the press of the
+// profile button to its page drawn, with the longest wait for window events
+// meanwhile. The scoring window reads the clinic's figures ahead, between
+// window events; range(1) 0 presses at once, before that reading is done
+// (what is left of it is read then), 1 once it is done, as an operator who
+// spent that long in the window finds it (ahead_ms: from the window's
+// opening until the figures were ready, ahead_gap_ms: the longest wait for
+// window events meanwhile).
+void ProfileFirstOpen(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const bool afterReadingAhead = state.range(1) == 1;
+    pentarix::bench::EventGaps gaps;
+    pentarix::bench::EventGaps aheadGaps;
+    double ahead = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        BenchFolder folder(n);
+        pentarix::bench::QuietModal modal;
+        const auto opened = std::chrono::steady_clock::now();
+        FrmkLID& window = pentarix::form<FrmkLID>();
+        window.show();
+        QApplication::processEvents();
+        const QString first = QString::fromStdString(pentarix::bench::clinicCode(0));
+        if (!scored(window, modal, first)) return fail(state, "the first examinee was not scored");
+        if (afterReadingAhead) {
+            aheadGaps.start();
+            const auto store = pentarix::DataStore::of(folder.databasePath());
+            while (!pentarix::profile::ClinicFigures::prepare(*store, 0))
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            aheadGaps.stop();
+            ahead += std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
+        }
+        ++runs;
+        const auto start = std::chrono::steady_clock::now();
+        gaps.start();
+        window.Command8->click();
+        auto* preview = pentarix::dataRProfile().report().preview();
+        if (preview) benchmark::DoNotOptimize(preview->currentPageImage().constBits());
+        gaps.stop();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!preview || preview->pageCount() != 1) {
+            return fail(state, "the profile was not shown: " + modal.take().join(QStringLiteral(" | ")).toStdString());
+        }
+        auto& header = pentarix::dataRProfile().report().document().reportHeader();
+        if (header.control(QStringLiteral("CodeValue"))->text != first ||
+            header.control(QStringLiteral("Cell0_4"))->text == QStringLiteral("-")) {
+            return fail(state, "the page is not the examinee's, or has no norm");
+        }
+        preview->close();
+        QApplication::processEvents();
+        pentarix::FormSlotBase::discardAll();
+        QApplication::processEvents();
+    }
+    state.counters["longest_gap_ms"] = gaps.longestMs();
+    if (afterReadingAhead && runs > 0) {
+        state.counters["ahead_ms"] = ahead / runs * 1e3;
+        state.counters["ahead_gap_ms"] = aheadGaps.longestMs();
+    }
+    state.SetLabel(std::string(afterReadingAhead ? "first in a session, after the reading ahead"
+                                                 : "first in a session, pressed at once") +
+                   "; targets <= 1000 ms, longest_gap_ms <= 100");
+}
+
 // The yardstick: the sums the profile needs read straight from the file by
 // two plain statements, the scored examinees' genders, ages and scores and
 // every answer sheet, summed up as the profile sums them.
@@ -176,7 +243,13 @@ BENCHMARK(ProfileOpen)
     ->Args({100000, AfterOtherProgram})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(ProfileFiguresRaw)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ProfileOpen)->Args({1000000, AsBefore})->Args({1000000, AfterScoring})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ProfileFirstOpen)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK(ProfileFiguresRaw)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -144,8 +144,8 @@ void ViewFilter(benchmark::State& state) {
     state.SetLabel(filter.toStdString());
 }
 
-BENCHMARK(PlainSqliteRead)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(ViewOpen)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainSqliteRead)->ArgsProduct({{1000, 10000, 100000, 1000000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(ViewOpen)->ArgsProduct({{1000, 10000, 100000, 1000000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(ViewRefreshAfterOtherWrite)
     ->ArgsProduct({{10000, 100000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)

@@ -12,6 +12,7 @@ using pentarix::test::typeText;
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -334,6 +335,76 @@ TEST_F(Lookup, ClickingARowPutsItsCodeInTheCodeBox) {
     EXPECT_EQ(modal.messages(), (QStringList{strings::kQuestion, strings::kDeleted}));
     EXPECT_EQ(folder.scalar(QStringLiteral("SELECT count(*) FROM IDE WHERE Code = '4'")),
               QStringLiteral("0"));
+}
+
+// A clinic larger than one slice of the grid's reading: the window shows at
+// once and the grid fills between window events.
+class LargeLookup : public Lookup {
+protected:
+    static constexpr int kRows = 2 * pentarix::RecordViewTableModel::kSliceRows + 100;
+    LargeLookup() {
+        folder.exec(QStringLiteral("DELETE FROM IDE"));
+        folder.exec(QStringLiteral("INSERT INTO IDE (Code, FName, LName, \"Group\") "
+                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                   "SELECT 'L' || i, CASE i % 3 WHEN 0 THEN 'علی' WHEN 1 THEN 'مریم' ELSE 'سارا' END, "
+                                   "CASE i % 7 WHEN 0 THEN 'احمدی' ELSE 'رضایی' END, 'A' FROM n")
+                        .arg(kRows));
+    }
+    static QStringList codes(int from, int to, int skipped = 0) {
+        QStringList out;
+        for (int i = from; i <= to; ++i) {
+            if (i != skipped) out << QStringLiteral("L%1").arg(i);
+        }
+        return out;
+    }
+    static void letTheGridFill(FrmCode& w) {
+        for (int round = 0; round < 10000 && !w.DataGrid1Rows->isFilled(); ++round) QCoreApplication::processEvents();
+        ASSERT_TRUE(w.DataGrid1Rows->isFilled());
+    }
+};
+
+TEST_F(LargeLookup, ShowsEveryRowAtOnceAndFillsThemInOrderBetweenWindowEvents) {
+    FrmCode& w = open();
+    auto* model = w.DataGrid1->model();
+    ASSERT_EQ(model->rowCount(), kRows);
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("L1"));
+    EXPECT_FALSE(w.DataGrid1Rows->isFilled()) << "the whole table was read before the window showed";
+    EXPECT_EQ(model->index(kRows - 1, 0).data().toString(), QString()) << "a row still to come is drawn empty";
+    letTheGridFill(w);
+    EXPECT_EQ(gridCodes(w), codes(1, kRows));
+    const QStringList names = listEntries(w.DataCombo1);
+    ASSERT_EQ(names.size(), kRows);
+    EXPECT_EQ(names[6], QStringLiteral("احمدی"));
+    EXPECT_EQ(names[kRows - 1], kRows % 7 == 0 ? QStringLiteral("احمدی") : QStringLiteral("رضایی"));
+}
+
+TEST_F(LargeLookup, ANarrowingWhileTheGridFillsShowsExactlyTheMatchingRows) {
+    FrmCode& w = open();
+    ASSERT_FALSE(w.DataGrid1Rows->isFilled());
+    w.DataCombo1->setEditText(QStringLiteral("احمدی"));
+    QStringList expected;
+    for (int i = 7; i <= kRows; i += 7) expected << QStringLiteral("L%1").arg(i);
+    EXPECT_EQ(gridCodes(w), expected);
+    letTheGridFill(w);
+    EXPECT_EQ(gridCodes(w), expected);
+    w.DataCombo1->setEditText(QString());
+    choose(w.Combo3, QStringLiteral("A"));
+    letTheGridFill(w);
+    EXPECT_EQ(gridCodes(w), codes(1, kRows));
+}
+
+TEST_F(LargeLookup, ADeletionWhileTheGridFillsLeavesEveryOtherRowInOrder) {
+    FrmCode& w = open();
+    ASSERT_FALSE(w.DataGrid1Rows->isFilled());
+    const int victim = kRows - 5;
+    folder.exec(QStringLiteral("INSERT INTO Answer (Code) VALUES ('L%1')").arg(victim));
+    typeText(w.Text5, QStringLiteral("L%1").arg(victim));
+    modal.messageAnswers = {answer::kYes};
+    w.Command2->click();
+    ASSERT_EQ(modal.messages(), (QStringList{strings::kQuestion, strings::kDeleted}));
+    EXPECT_EQ(w.DataGrid1->model()->rowCount(), kRows - 1);
+    letTheGridFill(w);
+    EXPECT_EQ(gridCodes(w), codes(1, kRows, victim));
 }
 
 } // namespace

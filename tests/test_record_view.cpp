@@ -80,6 +80,38 @@ TEST_F(RecordViewTest, SavedRowStaysInvisibleToAnotherViewUntilItRefreshes) {
     EXPECT_EQ(reader->Fields(QStringLiteral("Group")), QStringLiteral("B"));
 }
 
+// A view that has not read its rows, narrowed after this process changed the
+// table, shows the rows as they were at its version, whichever way it reads
+// them: a row renamed since still matches its old name, a row added since is
+// not there.
+TEST_F(RecordViewTest, FilterOfAViewOlderThanItsTableShowsTheRowsOfItsVersion) {
+    folder.addExaminee(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("علی"), QStringLiteral("احمدی"));
+    folder.addExaminee(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("مریم"), QStringLiteral("رضایی"));
+    folder.addExaminee(QStringLiteral("3"), QStringLiteral("B"), QStringLiteral("سارا"), QStringLiteral("احمدی"));
+    auto older = view(QStringLiteral("IDE"));
+    auto writer = view(QStringLiteral("IDE"));
+    writer->Filter(QStringLiteral("Code='1'"));
+    writer->setField(QStringLiteral("LName"), QStringLiteral("کریمی"));
+    writer->Save();
+    writer->Refresh();
+    writer->AddNew();
+    writer->setField(QStringLiteral("Code"), QStringLiteral("4"));
+    writer->setField(QStringLiteral("LName"), QStringLiteral("احمدی"));
+    writer->Save();
+    const auto codes = [&](RecordView& v) {
+        QStringList out;
+        for (int row = 0; row < v.RecordCount(); ++row) out << v.text(row, v.columnIndex(QStringLiteral("Code")));
+        return out;
+    };
+    older->Filter(QStringLiteral("LName='احمدی'"));
+    EXPECT_EQ(codes(*older), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    older->Filter(QStringLiteral("LName='کریمی'"));
+    EXPECT_TRUE(codes(*older).isEmpty());
+    older->Refresh();
+    older->Filter(QStringLiteral("LName='احمدی'"));
+    EXPECT_EQ(codes(*older), (QStringList{QStringLiteral("3"), QStringLiteral("4")}));
+}
+
 TEST_F(RecordViewTest, DuplicateCodeIsRefusedAndTheChangeStaysPending) {
     folder.addExaminee(QStringLiteral("A7"));
     auto ide = view(QStringLiteral("IDE"));

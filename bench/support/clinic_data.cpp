@@ -3,11 +3,12 @@
 #include "common/module7.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -57,6 +58,9 @@ const char* pick(const Share (&shares)[N], int percent) {
 }
 
 const char* const kAnswers[] = {"", "1", "2", "3", "4", "5"};
+
+// Raised whenever the generated clinics change, so that kept ones are made again.
+constexpr int kGeneration = 1;
 
 class Database {
 public:
@@ -203,22 +207,50 @@ void addClinicExaminees(const QString& databasePath, int n) {
     db.exec("COMMIT");
 }
 
+namespace {
+
+// Where generated clinics are kept between runs: a clinic of a million
+// examinees takes a while to write. The name carries the delivered file's
+// size and time, so a changed delivered database is never paired with an
+// old clinic.
+QString cachedClinicPath(int n) {
+    const QFileInfo delivered(QStringLiteral(PENTARIX_DELIVERED_DB));
+    return QDir(QStringLiteral(PENTARIX_BENCH_CACHE))
+        .filePath(QStringLiteral("clinic-%1-g%2-%3-%4.mdb")
+                      .arg(n)
+                      .arg(kGeneration)
+                      .arg(delivered.size())
+                      .arg(delivered.lastModified().toSecsSinceEpoch()));
+}
+
+} // namespace
+
 QString clinicDatabase(int n) {
     if (n == 0) return QStringLiteral(PENTARIX_DELIVERED_DB);
-    static QTemporaryDir cache;
     static std::map<int, QString> made;
     auto found = made.find(n);
     if (found != made.end()) return found->second;
-    const QString path = cache.filePath(QStringLiteral("clinic-%1.mdb").arg(n));
+    const QString path = cachedClinicPath(n);
+    if (QFileInfo(path).isFile()) {
+        made.emplace(n, path);
+        return path;
+    }
     QElapsedTimer clock;
     clock.start();
-    if (!cache.isValid() || !QFile::copy(QStringLiteral(PENTARIX_DELIVERED_DB), path)) {
-        throw std::runtime_error("cannot copy the delivered database into " + path.toStdString());
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // Written beside its place and renamed once whole: a run stopped midway
+    // leaves no half clinic to be taken for a whole one.
+    const QString partial = path + QStringLiteral(".partial");
+    QFile::remove(partial);
+    if (!QFile::copy(QStringLiteral(PENTARIX_DELIVERED_DB), partial)) {
+        throw std::runtime_error("cannot copy the delivered database into " + partial.toStdString());
     }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    addClinicExaminees(path, n);
-    std::fprintf(stderr, "clinic of %d examinees generated in %.2f s: %.1f MB\n", n,
-                 static_cast<double>(clock.nsecsElapsed()) / 1e9, static_cast<double>(QFileInfo(path).size()) / 1e6);
+    QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
+    addClinicExaminees(partial, n);
+    if (!QFile::rename(partial, path)) throw std::runtime_error("cannot rename " + partial.toStdString());
+    std::fprintf(stderr, "clinic of %d examinees generated in %.2f s: %.1f MB (kept in %s)\n", n,
+                 static_cast<double>(clock.nsecsElapsed()) / 1e9, static_cast<double>(QFileInfo(path).size()) / 1e6,
+                 qPrintable(path));
     made.emplace(n, path);
     return path;
 }

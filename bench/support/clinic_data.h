@@ -29,8 +29,8 @@ int awaitingScoring(int n, int k);
 // tables, in one transaction.
 void addClinicExaminees(const QString& databasePath, int n);
 
-// A database file with n examinees, generated once per size for the whole
-// run (in a temporary folder of the process) and copied from then on. 0
+// A database file with n examinees, generated once per size and kept in the
+// build folder for later runs; callers copy it and never write to it. 0
 // gives the delivered database itself.
 QString clinicDatabase(int n);
 

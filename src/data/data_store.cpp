@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace pentarix {
@@ -307,6 +308,7 @@ void DataStore::noticeOthers() {
         state->version = ++lastVersion_;
         state->chainStart = state->version;
         state->rows.reset();
+        state->reading.reset();
         state->head.reset();
         state->changes.clear();
     }
@@ -317,7 +319,50 @@ std::uint64_t DataStore::version(const Table& table) {
     return state(table).version;
 }
 
+void DataStore::readMore(TableState& state, int rows) {
+    std::string select = "SELECT rowid";
+    for (const Column& column : state.table.columns) select += "," + column.quoted;
+    select += " FROM " + state.table.quoted;
+    const std::optional<std::int64_t> after = state.reading->lastRowid();
+    // Each slice is a statement of its own, so no lock on the file outlives it.
+    if (after) select += " WHERE rowid > ?";
+    select += " ORDER BY rowid";
+    try {
+        sql::Statement statement(connection_, select);
+        if (after) statement.bindInt64(1, *after);
+        if (state.reading->add(statement, rows) < rows) {
+            state.rows = state.reading->rows();
+            state.reading.reset();
+        }
+    } catch (const sql::Error& e) {
+        state.reading.reset();
+        throw storageError(e);
+    }
+}
+
+std::shared_ptr<const TableRows> DataStore::readSlice(const Table& table, std::uint64_t version, int rows,
+                                                      bool& complete) {
+    noticeOthers();
+    TableState& state = this->state(table);
+    complete = false;
+    if (version != state.version) return nullptr;
+    if (!state.rows) {
+        if (!state.reading) state.reading = std::make_shared<TableRows::Builder>(state.table.width());
+        readMore(state, rows);
+    }
+    if (state.rows) {
+        complete = true;
+        return state.rows;
+    }
+    return state.reading->rows();
+}
+
 std::shared_ptr<const TableRows> DataStore::readRows(TableState& state) {
+    // A read begun a slice at a time goes on from where it stands.
+    if (state.reading) {
+        readMore(state, std::numeric_limits<int>::max());
+        if (state.rows) return state.rows;
+    }
     std::string select = "SELECT rowid";
     for (const Column& column : state.table.columns) select += "," + column.quoted;
     select += " FROM " + state.table.quoted;
@@ -454,6 +499,8 @@ std::uint64_t DataStore::write(const Table& table, RowChange& change, std::uint6
 
     // The next version is the present one with this change: nothing is read.
     if (state.rows) state.rows = state.rows->with(change);
+    // Rows read before the change and after it would not be one version.
+    state.reading.reset();
     if (state.head && !headFollows(*state.head, change)) state.head.reset();
     state.version = ++lastVersion_;
     state.changes.emplace_back(state.version, change);
@@ -490,6 +537,29 @@ std::shared_ptr<const TableRows> DataStore::matching(const Table& table, int col
     } catch (const sql::Error& e) {
         throw storageError(e);
     }
+}
+
+std::shared_ptr<const TableRows> DataStore::matchingAt(const Table& table, int column, const QString& value,
+                                                      std::uint64_t version,
+                                                      const std::function<bool(const Cell&)>& matches) {
+    noticeOthers();
+    const TableState& state = this->state(table);
+    if (version < state.chainStart || version > state.version) return nullptr;
+    // Each row changed since, as it was at the version: the row before its
+    // first change after it; none for a row inserted since.
+    std::map<std::int64_t, const RowChange*> first;
+    for (const auto& [made, change] : state.changes) {
+        if (made > version) first.emplace(change.rowid, &change);
+    }
+    auto rows = matching(table, column, value);
+    for (const auto& [rowid, change] : first) {
+        rows = rows->with(RowChange{RowChange::Kind::Delete, rowid, {}, {}});
+        if (change->kind == RowChange::Kind::Insert) continue;
+        if (matches(change->before[static_cast<std::size_t>(column)].view())) {
+            rows = rows->with(RowChange{RowChange::Kind::Insert, rowid, {}, change->before});
+        }
+    }
+    return rows;
 }
 
 bool DataStore::contains(const Table& table, int column, const QString& value) {

@@ -97,11 +97,26 @@ public:
     // the file's as they are now; `version` then says which.
     std::shared_ptr<const TableRows> rows(const Table& table, std::uint64_t& version);
 
+    // One more slice of a read of the table's rows at a version, for a
+    // window that shows them as they come in: the rows read so far (every
+    // row, and `complete`, once the table is read). Nothing when the version
+    // is no longer the table's present one; rows() then gives them. A commit
+    // of the table, or another program's, drops a read under way.
+    std::shared_ptr<const TableRows> readSlice(const Table& table, std::uint64_t version, int rows, bool& complete);
+
     // The rows of the table as it is now whose text field equals the value
     // as a filter compares it (Latin letters in any case, a name with its
     // letter forms made one; an empty value also matches an empty field),
     // read without reading the rest.
     std::shared_ptr<const TableRows> matching(const Table& table, int column, const QString& value);
+
+    // The same rows as they were at an earlier version of this process: the
+    // matching rows now, with the rows this process changed since taken back
+    // to what they were then and kept when `matches` their field. Nothing
+    // when the store no longer knows what changed since.
+    std::shared_ptr<const TableRows> matchingAt(const Table& table, int column, const QString& value,
+                                                std::uint64_t version,
+                                                const std::function<bool(const Cell&)>& matches);
 
     // Stores one row's change in the file (inside the open transaction, if
     // any). Returns the version the table has after it; `rowid` of an
@@ -141,6 +156,7 @@ private:
         std::uint64_t version = 1;
         std::uint64_t chainStart = 1; // own changes are known from this version on
         std::shared_ptr<const TableRows> rows; // of `version`, when read
+        std::shared_ptr<TableRows::Builder> reading; // of `version`, a slice at a time
         std::optional<Head> head;              // of `version`, when known
         std::deque<std::pair<std::uint64_t, RowChange>> changes; // the change that made each version
         std::map<std::uint64_t, std::weak_ptr<const TableRows>> older;
@@ -150,6 +166,8 @@ private:
     void noticeOthers();
     void trimChanges(TableState& state);
     std::shared_ptr<const TableRows> readRows(TableState& state);
+    // Reads up to `rows` more rows into the read under way.
+    void readMore(TableState& state, int rows);
 
     void refuseWritesWhenDamaged() const;
     void begin();

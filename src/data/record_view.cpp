@@ -107,6 +107,7 @@ void RecordView::pinHead() {
     version_ = version;
     head_ = std::move(head);
     base_.reset();
+    arriving_.reset();
     partial_ = false;
     visible_.clear();
     store_->pin(*table_, version_);
@@ -118,6 +119,39 @@ void RecordView::unpin() const {
     if (!pinned_) return;
     pinned_ = false;
     store_->unpin(*table_, version_);
+}
+
+bool RecordView::readRowsSlice(int rows) {
+    if (base_ && !partial_) return true;
+    requireOpen();
+    if (base_ || !own_.empty() || !filter_.isEmpty()) {
+        ensureRows();
+        return true;
+    }
+    bool complete = false;
+    auto read = store_->readSlice(*table_, version_, rows, complete);
+    if (!read) {
+        // The table moved on since the view's version: read as of it, whole.
+        arriving_.reset();
+        ensureRows();
+        return true;
+    }
+    if (!complete) {
+        arriving_ = std::move(read);
+        return false;
+    }
+    arriving_.reset();
+    unpin();
+    base_ = std::move(read);
+    partial_ = false;
+    rebuildVisible(nullptr, 0);
+    return true;
+}
+
+int RecordView::rowsAtHand() const noexcept {
+    if (base_ && !partial_) return RecordCount();
+    if (showsArriving()) return std::min(arriving_->size(), head_.count);
+    return base_ ? RecordCount() : std::min(head_.count, 1);
 }
 
 void RecordView::ensureRows() const {
@@ -186,6 +220,7 @@ int RecordView::RecordCount() const noexcept {
 }
 
 int RecordView::ownAt(int visibleRow) const {
+    if (showsArriving() && visibleRow < arriving_->size()) return -1;
     if (!base_ && visibleRow > 0 && visibleRow < head_.count) ensureRows();
     if (base_) {
         const int entry = visible_[static_cast<std::size_t>(visibleRow)];
@@ -208,6 +243,7 @@ Cell RecordView::cellAt(int visibleRow, int column) const {
     const int own = ownAt(visibleRow);
     if (own >= 0) return own_[static_cast<std::size_t>(own)].cells[static_cast<std::size_t>(column)].view();
     if (base_) return base_->cell(visible_[static_cast<std::size_t>(visibleRow)], column);
+    if (showsArriving() && visibleRow < arriving_->size()) return arriving_->cell(visibleRow, column);
     return head_.first->cells[static_cast<std::size_t>(column)].view();
 }
 
@@ -262,13 +298,38 @@ void RecordView::Filter(const QString& filterText) {
     } else {
         const ParsedFilter parsed = parseFilter(filterText);
         const int column = requireColumn(parsed.field);
-        // A view that still shows the table as it is now, unchanged by this
-        // view, can ask the file for the matching rows alone.
-        if ((!base_ || partial_) && own_.empty() && columnKind(column) == ColumnKind::Text &&
-            store_->version(*table_) == version_) {
-            base_ = store_->matching(*table_, column, parsed.value);
+        // A view that has not read its table asks the file for the matching
+        // rows alone: as they are now when the view shows the table as it is
+        // now, else with this process's changes since its version taken back.
+        const QByteArray wanted = parsed.value.toUtf8();
+        const std::string_view wantedBytes(wanted.constData(), static_cast<std::size_t>(wanted.size()));
+        const std::function<bool(const Cell&)> matches = [&](const Cell& cell) {
+            switch (cell.kind) {
+            case Cell::Kind::Text: return equalsIgnoringAsciiCase(cell.text, wantedBytes);
+            case Cell::Kind::Null: return wantedBytes.empty();
+            default: return cell.toString() == parsed.value;
+            }
+        };
+        std::shared_ptr<const TableRows> matching;
+        if ((!base_ || partial_) && columnKind(column) == ColumnKind::Text) {
+            matching = store_->version(*table_) == version_
+                           ? store_->matching(*table_, column, parsed.value)
+                           : store_->matchingAt(*table_, column, parsed.value, version_, matches);
+        }
+        if (matching) {
+            // The view's own copies of rows of the table stand in their
+            // places (held by an empty row), shown when they match.
+            const std::vector<OwnedCell> place(static_cast<std::size_t>(columnCount()));
+            for (const OwnRow& own : own_) {
+                if (!own.added) matching = matching->with(RowChange{RowChange::Kind::Insert, own.rowid, {}, place});
+            }
+            base_ = std::move(matching);
             partial_ = true;
-            rebuildVisible(nullptr, 0);
+            if (own_.empty()) {
+                rebuildVisible(nullptr, 0);
+            } else {
+                rebuildVisible(&matches, column);
+            }
         } else {
             ensureRows();
             applyFilter(filterText);

@@ -108,6 +108,14 @@ public:
     // Reads the rows now, as of the open or last refresh: for a grid that
     // shows every row, so that what it shows is the table of that moment.
     void readRows() const { ensureRows(); }
+    // Reads the rows a slice at a time, for a grid that shows them as they
+    // come in while the window goes on: one more slice of `rows` rows; true
+    // once every row is read (as readRows() leaves them). A view narrowed by
+    // a filter, or with rows of its own, reads them whole at once.
+    bool readRowsSlice(int rows);
+    // How many of the visible rows can be had now without reading: all of
+    // them once the rows are read, else the ones a slice read has brought.
+    int rowsAtHand() const noexcept;
     // The visible rows as they are now, in the view's order.
     RowSnapshot snapshot() const;
 
@@ -171,6 +179,12 @@ private:
     // narrows a fresh view to one examinee reads that examinee alone.
     mutable bool partial_ = false;
     DataStore::Head head_;
+    // The rows a slice read has brought so far, of `version_`, while nothing
+    // else is read; shown in the table's order.
+    std::shared_ptr<const TableRows> arriving_;
+    bool showsArriving() const noexcept {
+        return arriving_ && !base_ && own_.empty() && filter_.isEmpty();
+    }
 
     std::vector<OwnRow> own_;
     QString filter_;

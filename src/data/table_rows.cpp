@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace pentarix {
 
@@ -171,8 +172,7 @@ struct TableRows::Chunk {
     int size() const { return static_cast<int>(rowids.size()); }
 };
 
-namespace {
-
+// Not in the unnamed namespace: TableRows::Builder holds one.
 class ChunkBuilder {
 public:
     explicit ChunkBuilder(int width) : columns_(static_cast<std::size_t>(width)) {}
@@ -205,8 +205,6 @@ private:
     std::vector<std::int64_t> rowids_;
     std::vector<ColumnBuilder> columns_;
 };
-
-} // namespace
 
 QString Cell::toString() const {
     switch (kind) {
@@ -252,18 +250,36 @@ std::shared_ptr<const TableRows> TableRows::empty(int width) {
 }
 
 std::shared_ptr<const TableRows> TableRows::read(sql::Statement& statement, int width) {
-    auto rows = std::make_shared<TableRows>();
-    rows->width_ = width;
-    std::string scratch;
-    auto builder = std::make_unique<ChunkBuilder>(width);
-    auto flush = [&] {
-        rows->starts_.push_back(rows->size_);
-        rows->size_ += builder->size();
-        rows->chunks_.push_back(builder->finish());
-        builder = std::make_unique<ChunkBuilder>(width);
-    };
-    while (statement.step()) {
-        builder->beginRow(statement.columnInt64(0));
+    Builder builder(width);
+    builder.add(statement, std::numeric_limits<int>::max());
+    return builder.rows();
+}
+
+TableRows::Builder::Builder(int width) : rows_(std::make_shared<TableRows>()), chunk_(std::make_unique<ChunkBuilder>(width)) {
+    rows_->width_ = width;
+}
+
+TableRows::Builder::~Builder() = default;
+
+int TableRows::Builder::size() const noexcept { return rows_->size_ + chunk_->size(); }
+
+std::optional<std::int64_t> TableRows::Builder::lastRowid() const noexcept { return last_; }
+
+void TableRows::Builder::flush() {
+    if (chunk_->size() == 0) return;
+    rows_->starts_.push_back(rows_->size_);
+    rows_->size_ += chunk_->size();
+    rows_->chunks_.push_back(chunk_->finish());
+    chunk_ = std::make_unique<ChunkBuilder>(rows_->width_);
+}
+
+int TableRows::Builder::add(sql::Statement& statement, int maxRows) {
+    const int width = rows_->width_;
+    int added = 0;
+    while (added < maxRows && statement.step()) {
+        ++added;
+        last_ = statement.columnInt64(0);
+        chunk_->beginRow(*last_);
         for (int c = 0; c < width; ++c) {
             Cell cell;
             switch (statement.columnType(c + 1)) {
@@ -272,16 +288,21 @@ std::shared_ptr<const TableRows> TableRows::read(sql::Statement& statement, int 
             case SQLITE_FLOAT: cell = Cell{Cell::Kind::Real, 0, statement.columnDouble(c + 1), {}}; break;
             default: cell = Cell{Cell::Kind::Text, 0, 0, statement.columnText(c + 1)}; break;
             }
-            encode(cell, scratch);
-            builder->addEncoded(c, scratch);
+            encode(cell, scratch_);
+            chunk_->addEncoded(c, scratch_);
         }
-        if (builder->size() == kChunkRows) {
+        if (chunk_->size() == kChunkRows) {
             flush();
             ReadPacer::pace();
         }
     }
-    if (builder->size() > 0) flush();
-    return rows;
+    return added;
+}
+
+std::shared_ptr<const TableRows> TableRows::Builder::rows() {
+    flush();
+    // The chunks are shared, never changed: later rows go to new chunks.
+    return std::make_shared<TableRows>(*rows_);
 }
 
 namespace {

@@ -56,6 +56,8 @@ struct RowChange {
     RowChange inverse() const;
 };
 
+class ChunkBuilder;
+
 // The rows of a table at one version of the file, in rowid order (the order
 // a plain scan of the table returns them), never changed once built, shared
 // by every view at that version. Rows sit in chunks column by column; a field
@@ -66,6 +68,32 @@ class TableRows {
 public:
     // Reads every row of a statement "SELECT rowid, field, field, ...".
     static std::shared_ptr<const TableRows> read(sql::Statement& statement, int width);
+
+    // Rows gathered from statements in turn, in rowid order: a table read a
+    // slice at a time.
+    class Builder {
+    public:
+        explicit Builder(int width);
+        ~Builder();
+        Builder(const Builder&) = delete;
+        Builder& operator=(const Builder&) = delete;
+
+        // Adds up to maxRows rows of a statement "SELECT rowid, field, ...";
+        // the rows added, fewer at its end.
+        int add(sql::Statement& statement, int maxRows);
+        int size() const noexcept;
+        // The rowid of the last row added; none before the first.
+        std::optional<std::int64_t> lastRowid() const noexcept;
+        // The rows added so far.
+        std::shared_ptr<const TableRows> rows();
+
+    private:
+        void flush();
+        std::shared_ptr<TableRows> rows_;
+        std::unique_ptr<ChunkBuilder> chunk_;
+        std::optional<std::int64_t> last_;
+        std::string scratch_;
+    };
     static std::shared_ptr<const TableRows> empty(int width);
 
     int size() const noexcept { return size_; }

@@ -1,5 +1,7 @@
 #include "platform/view_models.h"
 
+#include "platform/handlers.h"
+
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QListView>
@@ -8,7 +10,10 @@
 namespace pentarix {
 
 RecordViewTableModel::RecordViewTableModel(std::vector<Column> columns, QObject* parent)
-    : QAbstractTableModel(parent), columns_(std::move(columns)), indexes_(columns_.size(), -1) {}
+    : QAbstractTableModel(parent), columns_(std::move(columns)), indexes_(columns_.size(), -1) {
+    filling_.setInterval(0);
+    connect(&filling_, &QTimer::timeout, this, &RecordViewTableModel::fillSlice);
+}
 
 RecordViewTableModel::~RecordViewTableModel() {
     if (view_) view_->removeListener(this);
@@ -19,11 +24,34 @@ void RecordViewTableModel::setView(RecordView* view) {
     if (view_) view_->removeListener(this);
     view_ = view;
     for (std::size_t i = 0; i < columns_.size(); ++i) indexes_[i] = view_ ? view_->columnIndex(columns_[i].field) : -1;
-    if (view_) {
-        view_->addListener(this);
-        view_->readRows();
-    }
+    if (view_) view_->addListener(this);
+    startFilling();
     endResetModel();
+}
+
+void RecordViewTableModel::startFilling() {
+    filling_.stop();
+    if (view_ && !view_->readRowsSlice(kSliceRows)) filling_.start();
+}
+
+void RecordViewTableModel::fillSlice() {
+    if (!view_) {
+        filling_.stop();
+        return;
+    }
+    const int before = view_->rowsAtHand();
+    // A failure stops the filling and is told over the grid's window.
+    bool done = true;
+    runHandler(QObject::parent(), [&] { done = view_->readRowsSlice(kSliceRows); });
+    if (done) filling_.stop();
+    const int after = view_->rowsAtHand();
+    if (done && after != rowCount()) {
+        // Read whole at another version: the rows may differ in number.
+        beginResetModel();
+        endResetModel();
+    } else if (after > before) {
+        Q_EMIT dataChanged(index(before, 0), index(after - 1, columnCount() - 1));
+    }
 }
 
 int RecordViewTableModel::rowCount(const QModelIndex& parent) const {
@@ -37,6 +65,8 @@ int RecordViewTableModel::columnCount(const QModelIndex& parent) const {
 QVariant RecordViewTableModel::data(const QModelIndex& index, int role) const {
     if (!view_ || !index.isValid() || index.row() >= view_->RecordCount()) return QVariant();
     if (role == Qt::DisplayRole) {
+        // A row still to come is drawn empty until its slice arrives.
+        if (index.row() >= view_->rowsAtHand()) return QString();
         const int column = indexes_[static_cast<std::size_t>(index.column())];
         return column < 0 ? QString() : view_->text(index.row(), column);
     }
@@ -56,9 +86,9 @@ Qt::ItemFlags RecordViewTableModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-void RecordViewTableModel::viewMoved(RecordView& view) {
-    view.readRows();
+void RecordViewTableModel::viewMoved(RecordView&) {
     beginResetModel();
+    startFilling();
     endResetModel();
 }
 
@@ -71,6 +101,7 @@ void RecordViewTableModel::fieldChanged(RecordView& view, int) {
 
 void RecordViewTableModel::viewClosing(RecordView&) {
     beginResetModel();
+    filling_.stop();
     view_ = nullptr;
     endResetModel();
 }

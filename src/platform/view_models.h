@@ -6,13 +6,17 @@
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QStringList>
+#include <QTimer>
 
 #include <vector>
 
 namespace pentarix {
 
 // A grid's rows: the visible rows of a view, read from the view's own copy
-// when drawn, never copied into items. Cells are not editable.
+// when drawn, never copied into items. Cells are not editable. A view that
+// has not read its rows yet is read a slice at a time between window events:
+// the grid has every row from the start and fills from the top, so that a
+// large table neither holds the window up nor keeps it from showing.
 class RecordViewTableModel final : public QAbstractTableModel, public ViewListener {
     Q_OBJECT
 public:
@@ -37,10 +41,20 @@ public:
     void fieldChanged(RecordView& view, int column) override;
     void viewClosing(RecordView& view) override;
 
+    // Whether every row of the view is read and shown.
+    bool isFilled() const noexcept { return !filling_.isActive(); }
+    // Rows read a slice at a time: a slice takes a few hundredths of a
+    // second at most.
+    static constexpr int kSliceRows = 8192;
+
 private:
+    void startFilling();
+    void fillSlice();
+
     std::vector<Column> columns_;
     std::vector<int> indexes_;
     RecordView* view_ = nullptr;
+    QTimer filling_;
 };
 
 // One field of a view's visible rows, one entry per row, duplicates kept.

@@ -3,6 +3,9 @@
 #include "data/data_error.h"
 #include "data/data_store.h"
 #include "data/sqlite.h"
+#include "data/table_rows.h"
+
+#include <QTimer>
 
 #include <algorithm>
 #include <charconv>
@@ -17,6 +20,8 @@ namespace {
 // gender, age, date and scores, and the answer sheets, each row with its
 // rowid so that its part in the sums can be taken out when it changes.
 constexpr const char* kMembers = "SELECT rowid, Jens, Sen, \"Date\", E, A, C, ES, O FROM IDE ORDER BY rowid";
+constexpr const char* kMembersAfter =
+    "SELECT rowid, Jens, Sen, \"Date\", E, A, C, ES, O FROM IDE WHERE rowid > ? ORDER BY rowid";
 constexpr const char* kMemberByRow =
     "SELECT rowid, Jens, Sen, \"Date\", E, A, C, ES, O FROM IDE WHERE rowid = ?";
 constexpr const char* kExamineeByCode = "SELECT Code, \"Group\", Jens, Sen, \"Date\", E, A, C, ES, O FROM "
@@ -185,27 +190,106 @@ ClinicFigures& ClinicFigures::operator=(ClinicFigures&& other) noexcept {
     return *this;
 }
 
-const ClinicFigures& ClinicFigures::current(DataStore& store) {
+ClinicFigures& ClinicFigures::instance() {
     // Never destroyed: it outlives the windows, and holds nothing but memory.
     static ClinicFigures* figures = new ClinicFigures();
-    figures->update(store);
     return *figures;
 }
 
-ClinicFigures ClinicFigures::fresh(DataStore& store) {
+// Figures being read a slice at a time, each slice a statement of its own
+// (no lock on the file outlives it), from the versions of the tables when
+// the reading began. The store's own commits meanwhile are read again at the
+// end; another program's write makes the reading begin again.
+struct ClinicFigures::Gathering {
     ClinicFigures figures;
-    figures.store_ = store.weak_from_this();
-    figures.readAll(store);
+    int phase = 0; // 0 the members, 1 the sheets, 2 done
+    std::optional<std::int64_t> after;
+    std::int64_t rows = 0;
+};
+
+std::unique_ptr<ClinicFigures::Gathering>& ClinicFigures::gathering() {
+    static std::unique_ptr<Gathering> under;
+    return under;
+}
+
+const ClinicFigures& ClinicFigures::current(DataStore& store) {
+    ClinicFigures& figures = instance();
+    if (figures.store_.lock().get() == &store && figures.updateChanged(store)) return figures;
+    while (!prepare(store, kSliceRows)) ReadPacer::pace();
     return figures;
 }
 
-void ClinicFigures::update(DataStore& store) {
-    if (store_.lock().get() != &store) {
-        unpinVersions();
-        *this = fresh(store);
-        pinVersions(store);
-        return;
+bool ClinicFigures::prepare(DataStore& store, int rows) {
+    ClinicFigures& figures = instance();
+    if (figures.store_.lock().get() == &store) return true;
+    std::unique_ptr<Gathering>& g = gathering();
+    if (!g || g->figures.store_.lock().get() != &store) {
+        g = std::make_unique<Gathering>();
+        g->figures.store_ = store.weak_from_this();
+        g->figures.ideVersion_ = store.version(store.table(QStringLiteral("IDE")));
+        g->figures.answerVersion_ = store.version(store.table(QStringLiteral("Answer")));
+        g->figures.readWhole_ = true;
+        g->figures.pinVersions(store);
     }
+    try {
+        if (g->figures.readMore(store, g->phase, g->after, rows)) return false;
+    } catch (...) {
+        g.reset();
+        throw;
+    }
+    const std::int64_t read = g->figures.rowsRead_;
+    if (!g->figures.updateChanged(store)) {
+        // Another program wrote the file meanwhile: begin again.
+        g.reset();
+        return false;
+    }
+    g->figures.rowsRead_ += read;
+    g->figures.readWhole_ = true;
+    figures = std::move(g->figures);
+    g.reset();
+    return true;
+}
+
+bool ClinicFigures::readMore(DataStore& store, int& phase, std::optional<std::int64_t>& after, int rows) {
+    Words words;
+    try {
+        if (phase == 0) {
+            sql::Statement members(store.connection(), after ? kMembersAfter : kMembers);
+            if (after) members.bindInt64(1, *after);
+            int read = 0;
+            while (read < rows && members.step()) {
+                ++read;
+                ++rowsRead_;
+                after = members.columnInt64(0);
+                if (std::optional<Member> m = memberAt(members, words)) addMember(*after, std::move(*m));
+            }
+            if (read < rows) {
+                phase = 1;
+                after.reset();
+            }
+            return true;
+        }
+        if (phase == 1) {
+            sql::Statement sheets(store.connection(),
+                                  sheetsSelect(after ? " WHERE rowid > ? ORDER BY rowid" : " ORDER BY rowid"));
+            if (after) sheets.bindInt64(1, *after);
+            int read = 0;
+            while (read < rows && sheets.step()) {
+                ++read;
+                ++rowsRead_;
+                after = sheets.columnInt64(0);
+                if (const std::optional<AnswerSheet> s = sheetAt(sheets)) addSheet(*after, *s);
+            }
+            if (read < rows) phase = 2;
+            return phase != 2;
+        }
+    } catch (const sql::Error& e) {
+        throw DataStore::storageError(e);
+    }
+    return false;
+}
+
+bool ClinicFigures::updateChanged(DataStore& store) {
     const DataStore::Table& ide = store.table(QStringLiteral("IDE"));
     const DataStore::Table& answer = store.table(QStringLiteral("Answer"));
     // The versions first: a write by another program after them leaves the
@@ -215,16 +299,23 @@ void ClinicFigures::update(DataStore& store) {
     const auto ideChanged = store.changedSince(ide, ideVersion_);
     const auto answerChanged = store.changedSince(answer, answerVersion_);
     if (!ideChanged || !answerChanged) {
-        ClinicFigures whole = fresh(store);
         unpinVersions();
-        *this = std::move(whole);
-    } else {
-        readRows(store, *ideChanged, *answerChanged);
-        unpinVersions();
-        ideVersion_ = ideVersion;
-        answerVersion_ = answerVersion;
+        store_.reset();
+        return false;
     }
+    readRows(store, *ideChanged, *answerChanged);
+    unpinVersions();
+    ideVersion_ = ideVersion;
+    answerVersion_ = answerVersion;
     pinVersions(store);
+    return true;
+}
+
+ClinicFigures ClinicFigures::fresh(DataStore& store) {
+    ClinicFigures figures;
+    figures.store_ = store.weak_from_this();
+    figures.readAll(store);
+    return figures;
 }
 
 void ClinicFigures::pinVersions(DataStore& store) {
@@ -387,6 +478,24 @@ std::optional<StoredExaminee> ClinicFigures::examinee(DataStore& store, const QS
         throw DataStore::storageError(e);
     }
     return e;
+}
+
+void readFiguresAhead(QObject* owner, const std::shared_ptr<DataStore>& store) {
+    auto* timer = new QTimer(owner);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, weak = store->weak_from_this()] {
+        bool ready = true;
+        try {
+            if (const std::shared_ptr<DataStore> open = weak.lock())
+                ready = ClinicFigures::prepare(*open, ClinicFigures::kSliceRows);
+        } catch (...) {
+            ready = true;
+        }
+        if (!ready) return;
+        timer->stop();
+        timer->deleteLater();
+    });
+    timer->start();
 }
 
 } // namespace pentarix::profile

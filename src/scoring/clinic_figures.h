@@ -2,6 +2,7 @@
 
 #include "scoring/profile_statistics.h"
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -42,8 +43,16 @@ public:
     ClinicFigures& operator=(ClinicFigures&&) noexcept;
 
     // The figures of the file as it is now: the process's one copy, brought
-    // up to date.
+    // up to date. Whatever must be read whole is read a slice at a time,
+    // with the pacer in force (if any) called between slices.
     static const ClinicFigures& current(DataStore& store);
+    // Reads up to `rows` more rows of the figures ahead of their first use,
+    // so that the profile finds them ready: true once the process's copy is
+    // the file's (current() then reads no more than what changed since).
+    static bool prepare(DataStore& store, int rows);
+    // Rows read a slice at a time: a slice of answer sheets takes a few
+    // hundredths of a second.
+    static constexpr int kSliceRows = 4096;
     // Computed afresh from the file as it is now, sharing nothing with the
     // copy above: the yardstick the copy must equal.
     static ClinicFigures fresh(DataStore& store);
@@ -64,8 +73,17 @@ public:
 
 private:
     using Sheet = std::array<std::uint8_t, kItems>;
+    struct Gathering;
 
-    void update(DataStore& store);
+    static ClinicFigures& instance();
+    static std::unique_ptr<Gathering>& gathering();
+    // Brings the copy up to date by reading only the rows the store's own
+    // commits changed; false (and the copy dropped) when the store cannot
+    // tell which.
+    bool updateChanged(DataStore& store);
+    // Reads up to `rows` rows of the members, then of the sheets, after the
+    // last read; false once both are read whole.
+    bool readMore(DataStore& store, int& phase, std::optional<std::int64_t>& after, int rows);
     void readAll(DataStore& store);
     void readRows(DataStore& store, const std::vector<std::int64_t>& ide,
                   const std::vector<std::int64_t>& answer);
@@ -102,6 +120,12 @@ private:
     bool readWhole_ = false;
     bool pinned_ = false;
 };
+
+// Reads the clinic's figures a slice at a time between window events, while
+// the owner lives, until they are ready or the store has closed: work ahead
+// of the profile's need, which the profile then finds done. A failure stops
+// it; the profile tells it when it reads the figures itself.
+void readFiguresAhead(QObject* owner, const std::shared_ptr<DataStore>& store);
 
 } // namespace profile
 } // namespace pentarix

@@ -9,11 +9,13 @@
 #include "platform/data_binding.h"
 #include "platform/fonts.h"
 #include "platform/handlers.h"
+#include "platform/long_work.h"
 #include "platform/modal.h"
 #include "platform/skin_engine.h"
 #include "platform/twips.h"
 #include "scoring/data_r1.h"
 #include "scoring/data_r_print.h"
+#include "scoring/clinic_figures.h"
 #include "scoring/data_r_profile.h"
 #include "scoring/frmk_lid_texts.h"
 #include "scoring/profile_texts.h"
@@ -213,6 +215,7 @@ void FrmkLID::Form_Load() {
     twips::moveWindow(this, 2340, 765);
     ApplyTheme(this, *Skin1, Text1->text());
     twips::place(Frame2, 1380, 1080, 7635, 4935);
+    profile::readFiguresAhead(this, Adodc5->store().shared_from_this());
 }
 
 void FrmkLID::Form_Unload() { showMainWindow(); }
@@ -411,7 +414,10 @@ void FrmkLID::Command8_Click() {
     std::optional<ProfilePage> page;
     try {
         ShowScoredExaminee(scoredCode_);
+        // Figures not read yet are read with the windows going on.
+        platform::LongWork work(this, profile_texts::kReadingFigures, 0);
         page = profilePageOf(Adodc5->store(), scoredCode_, ShownScores(), Text13->text());
+        if (work.cancelled()) return;
     } catch (const DataError& e) {
         MessageBox(this, profile_texts::kFailed + QLatin1Char('\n') + e.description(), texts::kIncompleteTitle,
                    platform::style::kIconExclamation | platform::style::kRightToLeftReading);

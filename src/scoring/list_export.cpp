@@ -107,10 +107,15 @@ public:
                  packed_.size() - at});
             if (read % 64 == 0 && !slice(0, 0)) return false;
         }
+        return true;
+    }
+
+    // Orders the sheets by code for find(). A million codes take a while:
+    // done by the writer, beside the window thread.
+    void sort() {
         // Codes are unique; were two alike, the later is found, as before.
         std::stable_sort(entries_.begin(), entries_.end(),
                          [](const Entry& a, const Entry& b) { return a.key < b.key; });
-        return true;
     }
 
     // The sheet of a code; empty when it has none.
@@ -146,6 +151,10 @@ public:
     // False when stopped.
     bool readSheets(const DataStore& store, const platform::UnitDone& slice) {
         return !answers_ || sheets_.read(store, slice);
+    }
+    // Before the first answers(): on the writer's thread.
+    void sortSheets() {
+        if (answers_) sheets_.sort();
     }
 
     int count() const { return rows_.count(); }
@@ -479,9 +488,10 @@ Result failureOf(int error) {
 }
 
 // Writes the partial file that fd is open on, and makes sure it is on disk.
-// Touches nothing but the table, the item texts and its own file, so that it
-// can run beside the window thread.
-int writePartial(const Table& table, const ItemTexts& items, Format format, int fd, Progress& progress) {
+// Touches nothing but the table (its own, until it returns), the item texts
+// and its own file, so that it can run beside the window thread.
+int writePartial(Table& table, const ItemTexts& items, Format format, int fd, Progress& progress) {
+    table.sortSheets();
     int error = format == Format::Csv ? writeCsv(table, fd, progress) : writeXlsx(table, items, fd, progress);
     // Forced here, beside the window thread: the disk may take a while.
     if (error == 0) error = platform::forceToDisk(fd);
@@ -492,7 +502,7 @@ int writePartial(const Table& table, const ItemTexts& items, Format format, int 
 // lets the windows repaint and shows the progress: the compression of an
 // Excel file and the flush to disk are single long calls that no slicing
 // can break up. Returns 0 or the errno of what went wrong.
-int writeBeside(const Table& table, const ItemTexts& items, Format format, int fd, platform::LongWork& work) {
+int writeBeside(Table& table, const ItemTexts& items, Format format, int fd, platform::LongWork& work) {
     Progress progress;
     std::atomic<bool> finished{false};
     int error = 0;

@@ -11,6 +11,7 @@ inline const QString kTitle = QStringLiteral("نيمرخ شخصيت");
 inline const QString kGuard =
     QStringLiteral("ابتدا روی انتخاب آزمودنی کلیک کنید و کد آزمودنی را وارد کنید، سپس نیمرخ شخصیت را باز کنید.");
 inline const QString kFailed = QStringLiteral("نیمرخ شخصیت آزمودنی ساخته نشد.");
+inline const QString kReadingFigures = QStringLiteral("خواندن پاسخ‌نامه‌های مرکز برای نیمرخ شخصیت");
 inline const QString kNotRegistered = QStringLiteral("مشخصات این آزمودنی در بانک اطلاعاتی پیدا نشد.");
 
 inline const QString kCode = QStringLiteral("کد:");

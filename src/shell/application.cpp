@@ -11,6 +11,7 @@
 #include "platform/handlers.h"
 #include "platform/modal.h"
 #include "platform/owner_only.h"
+#include "scoring/clinic_figures.h"
 #include "shell/application_texts.h"
 #include "shell/frm1.h"
 
@@ -108,7 +109,17 @@ void checkDatabaseBesideTheWindows(const QString& path) {
     auto* check = new file_health::IntegrityCheck(path, qApp);
     QObject::connect(check, &file_health::IntegrityCheck::finished, check, [check](bool sound) {
         check->deleteLater();
-        if (sound) return;
+        if (sound) {
+            // The profile's figures take seconds to read from a large file:
+            // read ahead, between window events, once the check is done. Work
+            // ahead of need: a file that cannot be opened now is told when
+            // the operator next uses it.
+            try {
+                if (isLoaded<Frm1>()) profile::readFiguresAhead(&form<Frm1>(), DataStore::of(check->path()));
+            } catch (...) {
+            }
+            return;
+        }
         Frm1* main = isLoaded<Frm1>() ? &form<Frm1>() : nullptr;
         platform::modal().messageBox(main, texts::kDamagedAtStart.arg(shown(check->path())), QString(),
                                      platform::style::kIconCritical | platform::style::kRightToLeftReading);
