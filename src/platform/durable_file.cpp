@@ -1,10 +1,17 @@
 #include "platform/durable_file.h"
 
+#include "platform/files.h"
+#include "platform/owner_only.h"
+
 #include <QDir>
 #include <QFileInfo>
 
-// What a partial file is called is the same on every system; the work on
-// files is in posix/durable_file.cpp and windows/durable_file.cpp.
+#include <cerrno>
+#include <utility>
+
+// What a partial file is called and how its life goes are the same on every
+// system; the work on files is in posix/durable_file.cpp and
+// windows/durable_file.cpp.
 namespace pentarix::platform {
 
 namespace {
@@ -24,6 +31,26 @@ QString PartialFile::partialPathOf(const QString& target) {
 bool PartialFile::isPartialName(const QString& name) {
     return name.size() > kPartialPrefix.size() + kPartialSuffix.size() && name.startsWith(kPartialPrefix) &&
            name.endsWith(kPartialSuffix);
+}
+
+PartialFile::PartialFile(QString target) : target_(std::move(target)), partial_(partialPathOf(target_)) {}
+
+PartialFile::~PartialFile() {
+    if (fd_ < 0) return;
+    // Removed while still held, so that no other save takes it for a leftover meanwhile.
+    if (!committed_) removeName(partial_);
+    closeDescriptor(fd_);
+}
+
+bool PartialFile::commit(const WhileWaiting& whileWaiting) {
+    if (fd_ < 0) {
+        error_ = EBADF;
+        return false;
+    }
+    makeOwnerOnly(fd_);
+    error_ = replaceDurably(fd_, partial_, target_, whileWaiting);
+    committed_ = error_ == 0;
+    return committed_;
 }
 
 } // namespace pentarix::platform

@@ -154,15 +154,6 @@ std::optional<FileIdentity> identityOf(const QString& path) {
 
 // --- PartialFile
 
-PartialFile::PartialFile(QString target) : target_(std::move(target)), partial_(partialPathOf(target_)) {}
-
-PartialFile::~PartialFile() {
-    if (fd_ < 0) return;
-    // Removed while still held, so that no other save takes it for a leftover meanwhile.
-    if (!committed_) ::unlink(native(partial_).constData());
-    ::close(fd_);
-}
-
 bool PartialFile::prepare() {
     if (fd_ >= 0) return true;
     error_ = removeLeftoverPartial(partial_);
@@ -182,17 +173,6 @@ bool PartialFile::prepare() {
     }
     fd_ = fresh.release();
     return true;
-}
-
-bool PartialFile::commit(const WhileWaiting& whileWaiting) {
-    if (fd_ < 0) {
-        error_ = EBADF;
-        return false;
-    }
-    makeOwnerOnly(fd_);
-    error_ = replaceDurably(fd_, partial_, target_, whileWaiting);
-    committed_ = error_ == 0;
-    return committed_;
 }
 
 } // namespace pentarix::platform
