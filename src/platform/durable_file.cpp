@@ -2,11 +2,15 @@
 
 #include "platform/files.h"
 #include "platform/owner_only.h"
+#include "platform/while_waiting.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <chrono>
+#include <future>
+#include <system_error>
 #include <utility>
 
 // What a partial file is called and how its life goes are the same on every
@@ -31,6 +35,21 @@ QString PartialFile::partialPathOf(const QString& target) {
 bool PartialFile::isPartialName(const QString& name) {
     return name.size() > kPartialPrefix.size() + kPartialSuffix.size() && name.startsWith(kPartialPrefix) &&
            name.endsWith(kPartialSuffix);
+}
+
+int runWhileWaiting(const std::function<int()>& work, const WhileWaiting& whileWaiting) {
+    if (!whileWaiting) return work();
+    whileWaiting();
+    std::future<int> done;
+    try {
+        done = std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        return work(); // no thread to be had: the caller waits with the disk
+    }
+    do {
+        whileWaiting();
+    } while (done.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready);
+    return done.get();
 }
 
 PartialFile::PartialFile(QString target) : target_(std::move(target)), partial_(partialPathOf(target_)) {}

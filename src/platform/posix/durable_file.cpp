@@ -2,16 +2,14 @@
 #include "platform/descriptor.h"
 
 #include "platform/owner_only.h"
+#include "platform/while_waiting.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <future>
-#include <system_error>
 #include <utility>
 
 #include <fcntl.h>
@@ -37,19 +35,7 @@ QString folderOf(const QString& path) {
 }
 
 int forced(int fd, const WhileWaiting& whileWaiting) {
-    const auto sync = [fd] { return ::fsync(fd) == 0 ? 0 : errno; };
-    if (!whileWaiting) return sync();
-    whileWaiting();
-    std::future<int> synced;
-    try {
-        synced = std::async(std::launch::async, sync);
-    } catch (const std::system_error&) {
-        return sync(); // no thread to be had: the caller waits with the disk
-    }
-    do {
-        whileWaiting();
-    } while (synced.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready);
-    return synced.get();
+    return runWhileWaiting([fd] { return ::fsync(fd) == 0 ? 0 : errno; }, whileWaiting);
 }
 
 } // namespace

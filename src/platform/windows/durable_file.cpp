@@ -3,15 +3,13 @@
 #include "platform/descriptor.h"
 #include "platform/files.h"
 #include "platform/owner_only.h"
+#include "platform/while_waiting.h"
 #include "platform/windows/native.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <chrono>
-#include <future>
-#include <system_error>
 #include <utility>
 
 #include <fcntl.h>
@@ -33,21 +31,9 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 int forced(int fd, const WhileWaiting& whileWaiting) {
     const HANDLE handle = handleOf(fd);
-    const auto flush = [handle] {
-        return ::FlushFileBuffers(handle) ? 0 : windows::errorNumberOf(::GetLastError());
-    };
-    if (!whileWaiting) return flush();
-    whileWaiting();
-    std::future<int> flushed;
-    try {
-        flushed = std::async(std::launch::async, flush);
-    } catch (const std::system_error&) {
-        return flush(); // no thread to be had: the caller waits with the disk
-    }
-    do {
-        whileWaiting();
-    } while (flushed.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready);
-    return flushed.get();
+    return runWhileWaiting(
+        [handle] { return ::FlushFileBuffers(handle) ? 0 : windows::errorNumberOf(::GetLastError()); },
+        whileWaiting);
 }
 
 // Which file a name reaches, a link itself and not what it leads to.
