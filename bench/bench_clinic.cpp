@@ -35,6 +35,7 @@
 //
 // PeakMemory runs this program again with --memory-child, so that the peak is
 // that of a process which did nothing else.
+#include "data/file_health.h"
 #include "data/value_text.h"
 #include "examinees/frm_code.h"
 #include "examinees/frm_code_texts.h"
@@ -430,6 +431,13 @@ void MainWindowStart(benchmark::State& state) {
             benchmark::DoNotOptimize(pentarix::bench::readTables(folder.databasePath(), {"Theme", "IDE", "Answer"}));
         });
         pentarix::FormSlotBase::discardAll();
+        // Each start begins a check of the whole file beside its windows; a
+        // program starts once, so the next start waits for this one's check
+        // to end rather than run beside several.
+        if (pentarix::file_health::awaitVerdict(folder.databasePath()) != pentarix::file_health::Verdict::Sound) {
+            fail(state, "the start's check did not find the file sound");
+            break;
+        }
         settle();
     }
 }

@@ -118,10 +118,14 @@ void ProfileOpen(benchmark::State& state) {
 // (what is left of it is read then), 1 once it is done, as an operator who
 // spent that long in the window finds it (ahead_ms: from the window's
 // opening until the figures were ready, ahead_gap_ms: the longest wait for
-// window events meanwhile).
+// window events meanwhile), 2 presses at once in a session after one that
+// read the figures and kept them at its end, as every session but a clinic's
+// first finds them.
 void ProfileFirstOpen(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const bool afterReadingAhead = state.range(1) == 1;
+    // An earlier session read the figures and kept them at its end.
+    const bool afterAnEarlierSession = state.range(1) == 2;
     pentarix::bench::EventGaps gaps;
     pentarix::bench::EventGaps aheadGaps;
     double ahead = 0;
@@ -129,6 +133,16 @@ void ProfileFirstOpen(benchmark::State& state) {
     for (auto _ : state) {
         BenchFolder folder(n);
         pentarix::bench::QuietModal modal;
+        if (afterAnEarlierSession) {
+            {
+                const auto earlier = pentarix::DataStore::of(folder.databasePath());
+                while (!pentarix::profile::ClinicFigures::prepare(*earlier, pentarix::profile::ClinicFigures::kSliceRows)) {
+                }
+                if (!pentarix::profile::ClinicFigures::keepForNextSession())
+                    return fail(state, "the earlier session kept no figures");
+            }
+            pentarix::FormSlotBase::discardAll();
+        }
         const auto opened = std::chrono::steady_clock::now();
         FrmkLID& window = pentarix::form<FrmkLID>();
         window.show();
@@ -154,6 +168,14 @@ void ProfileFirstOpen(benchmark::State& state) {
         if (!preview || preview->pageCount() != 1) {
             return fail(state, "the profile was not shown: " + modal.take().join(QStringLiteral(" | ")).toStdString());
         }
+        if (afterAnEarlierSession &&
+            !pentarix::profile::ClinicFigures::current(*pentarix::DataStore::of(folder.databasePath())).takenUp()) {
+            return fail(state, "the figures kept by the earlier session were not taken up");
+        }
+        if (afterAnEarlierSession &&
+            !pentarix::profile::ClinicFigures::current(*pentarix::DataStore::of(folder.databasePath())).takenUp()) {
+            return fail(state, "the figures kept by the earlier session were not taken up");
+        }
         auto& header = pentarix::dataRProfile().report().document().reportHeader();
         if (header.control(QStringLiteral("CodeValue"))->text != first ||
             header.control(QStringLiteral("Cell0_4"))->text == QStringLiteral("-")) {
@@ -169,8 +191,9 @@ void ProfileFirstOpen(benchmark::State& state) {
         state.counters["ahead_ms"] = ahead / runs * 1e3;
         state.counters["ahead_gap_ms"] = aheadGaps.longestMs();
     }
-    state.SetLabel(std::string(afterReadingAhead ? "first in a session, after the reading ahead"
-                                                 : "first in a session, pressed at once") +
+    state.SetLabel(std::string(afterReadingAhead       ? "first in a session, after the reading ahead"
+                               : afterAnEarlierSession ? "first in a session after one that kept the figures, pressed at once"
+                                                       : "first in a session, pressed at once") +
                    "; targets <= 1000 ms, longest_gap_ms <= 100");
 }
 
@@ -245,7 +268,7 @@ BENCHMARK(ProfileOpen)
     ->UseRealTime();
 BENCHMARK(ProfileOpen)->Args({1000000, AsBefore})->Args({1000000, AfterScoring})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ProfileFirstOpen)
-    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->ArgsProduct({{100000, 1000000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);

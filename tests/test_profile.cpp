@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,6 +34,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -547,6 +549,157 @@ TEST_F(ProfileCopy, EqualsAFreshComputationAfterEveryKindOfChange) {
     EXPECT_EQ(p30->scores.value()[0], 11);
     EXPECT_EQ(p30->gender, QStringLiteral("مرد"));
 }
+
+// --- The figures kept between sessions.
+
+namespace {
+
+// A session of its own: the store opened afresh, as by the next start of the
+// program, its figures read whole.
+const profile::ClinicFigures& nextSession(const AppFolder& folder, std::shared_ptr<pentarix::DataStore>& store) {
+    store.reset();
+    pentarix::FormSlotBase::discardAll();
+    store = pentarix::DataStore::of(folder.databasePath());
+    while (!profile::ClinicFigures::prepare(*store, 64)) {
+    }
+    return profile::ClinicFigures::current(*store);
+}
+
+void expectFresh(const profile::ClinicFigures& figures, pentarix::DataStore& store, const std::string& why) {
+    const profile::ClinicFigures fresh = profile::ClinicFigures::fresh(store);
+    EXPECT_EQ(figures.sheets(), fresh.sheets()) << why;
+    EXPECT_EQ(figures.norms(), fresh.norms()) << why;
+    EXPECT_GT(fresh.sheets().sheets(), 100) << why;
+}
+
+QString keptPath(const AppFolder& folder) {
+    return folder.databasePath() + QLatin1Char('-') + QLatin1String(profile::ClinicFigures::kKeptSuffix);
+}
+
+struct KeptCase {
+    const char* name;
+    // What happens between the session that kept the figures and the next.
+    std::function<void(const AppFolder&)> between;
+};
+
+class KeptFigures : public ::testing::TestWithParam<KeptCase> {
+protected:
+    ~KeptFigures() override {
+        store.reset();
+        pentarix::FormSlotBase::discardAll();
+    }
+    AppFolder folder;
+    std::shared_ptr<pentarix::DataStore> store;
+};
+
+} // namespace
+
+TEST(KeptFiguresSession, AreTakenUpByTheNextSessionInsteadOfTheRecords) {
+    AppFolder folder;
+    fill(folder, DataSet{"kept", 23, 600, 13});
+    std::shared_ptr<pentarix::DataStore> store;
+    EXPECT_FALSE(nextSession(folder, store).takenUp());
+    ASSERT_TRUE(profile::ClinicFigures::keepForNextSession());
+    ASSERT_TRUE(QFileInfo(keptPath(folder)).isFile());
+    // Kept only for the one account, as the records are.
+    EXPECT_EQ(QFile::permissions(keptPath(folder)) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+
+    const profile::ClinicFigures& next = nextSession(folder, store);
+    EXPECT_TRUE(next.takenUp());
+    expectFresh(next, *store, "taken up");
+    // A session that changed nothing finds them kept already.
+    EXPECT_TRUE(profile::ClinicFigures::keepForNextSession());
+    EXPECT_TRUE(nextSession(folder, store).takenUp());
+    store.reset();
+    pentarix::FormSlotBase::discardAll();
+}
+
+TEST(KeptFiguresSession, GoBeforeTheRecordsChangeAndFollowTheSessionsOwnChanges) {
+    AppFolder folder;
+    fill(folder, DataSet{"kept-own", 29, 600, 0});
+    std::shared_ptr<pentarix::DataStore> store;
+    nextSession(folder, store);
+    ASSERT_TRUE(profile::ClinicFigures::keepForNextSession());
+
+    // The next session begins taking them up, and deletes an examinee's
+    // sheet meanwhile: his answers must not stay behind in the kept file.
+    store.reset();
+    pentarix::FormSlotBase::discardAll();
+    store = pentarix::DataStore::of(folder.databasePath());
+    EXPECT_FALSE(profile::ClinicFigures::prepare(*store, 1));
+    {
+        RecordView answer(folder.databasePath(), QStringLiteral("Answer"));
+        answer.Filter(pentarix::codeFilter(QStringLiteral("P7")));
+        ASSERT_EQ(answer.RecordCount(), 1);
+        answer.Delete();
+    }
+    EXPECT_FALSE(QFileInfo::exists(keptPath(folder)));
+    const profile::ClinicFigures& taken = profile::ClinicFigures::current(*store);
+    EXPECT_TRUE(taken.takenUp()) << "the file was open before the deletion";
+    expectFresh(taken, *store, "own deletion while taking up");
+
+    // Kept again at the end, without the deleted sheet.
+    ASSERT_TRUE(profile::ClinicFigures::keepForNextSession());
+    const profile::ClinicFigures& next = nextSession(folder, store);
+    EXPECT_TRUE(next.takenUp());
+    expectFresh(next, *store, "after the deletion");
+    store.reset();
+    pentarix::FormSlotBase::discardAll();
+}
+
+TEST_P(KeptFigures, AreReadAgainFromTheRecordsWhenTheyCannotBeTrusted) {
+    fill(folder, DataSet{"kept-stale", 31, 600, 11});
+    // A copy of the records as they were before the last change, as a backup holds them.
+    const QString earlier = folder.filePath(QStringLiteral("earlier.mdb"));
+    ASSERT_TRUE(QFile::copy(folder.databasePath(), earlier));
+    folder.exec(QStringLiteral("UPDATE Answer SET \"5\" = '1' WHERE Code = 'P3'"));
+    nextSession(folder, store);
+    ASSERT_TRUE(profile::ClinicFigures::keepForNextSession());
+    store.reset();
+    pentarix::FormSlotBase::discardAll();
+
+    GetParam().between(folder);
+    const profile::ClinicFigures& next = nextSession(folder, store);
+    EXPECT_FALSE(next.takenUp());
+    expectFresh(next, *store, GetParam().name);
+}
+
+namespace {
+
+void rewriteKept(const AppFolder& folder, const std::function<void(QByteArray&)>& change) {
+    QFile file(keptPath(folder));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    change(bytes);
+    ASSERT_TRUE(file.resize(0));
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Untrusted, KeptFigures,
+    ::testing::Values(
+        KeptCase{"AnotherProgramWrote",
+                 [](const AppFolder& f) { f.exec(QStringLiteral("UPDATE IDE SET E = 12 WHERE Code = 'P5'")); }},
+        KeptCase{"AnEarlierCopyPutInPlace",
+                 [](const AppFolder& f) {
+                     const QString db = f.databasePath();
+                     ASSERT_TRUE(QFile::remove(db));
+                     ASSERT_TRUE(QFile::copy(f.filePath(QStringLiteral("earlier.mdb")), db));
+                 }},
+        KeptCase{"ABitFlipped",
+                 [](const AppFolder& f) { rewriteKept(f, [](QByteArray& b) { b[b.size() / 2] ^= 4; }); }},
+        // The last sheet's last answer, just before the check: another answer
+        // that could have been given, which nothing but the check tells.
+        KeptCase{"AnAnswerChanged",
+                 [](const AppFolder& f) {
+                     rewriteKept(f, [](QByteArray& b) { b[b.size() - 9] = static_cast<char>(b[b.size() - 9] % 5 + 1); });
+                 }},
+        KeptCase{"CutShort", [](const AppFolder& f) { rewriteKept(f, [](QByteArray& b) { b.chop(70); }); }},
+        KeptCase{"Emptied", [](const AppFolder& f) { rewriteKept(f, [](QByteArray& b) { b.clear(); }); }}),
+    [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
 
 // --- The page, from the scoring window's button to its PDF.
 

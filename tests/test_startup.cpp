@@ -1,5 +1,6 @@
 #include "data/data_store.h"
 #include "platform/modal.h"
+#include "scoring/clinic_figures.h"
 #include "platform/single_instance.h"
 #include "shell/application.h"
 #include "shell/application_texts.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +67,23 @@ TEST_F(Startup, MainWindowAppearsWithoutLoadingThePdfEngine) {
     QFile maps(QStringLiteral("/proc/self/maps"));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     EXPECT_FALSE(maps.readAll().contains("libQt6Pdf"));
+}
+
+// The profile's figures, read ahead once the start's check is done, are kept
+// beside the database when the program ends, for the next session.
+TEST_F(Startup, FiguresReadAheadAreKeptWhenTheProgramEnds) {
+    for (int i = 0; i < 40; ++i) folder.addExaminee(QStringLiteral("K%1").arg(i));
+    ASSERT_TRUE(pentarix::startApplication());
+    const auto store = DataStore::of(folder.databasePath());
+    QDeadlineTimer deadline(20000);
+    while (!pentarix::profile::ClinicFigures::prepare(*store, 0) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_FALSE(deadline.hasExpired()) << "the figures were never read ahead";
+    const QString kept =
+        folder.databasePath() + QLatin1Char('-') + QLatin1String(pentarix::profile::ClinicFigures::kKeptSuffix);
+    EXPECT_FALSE(QFileInfo::exists(kept));
+    pentarix::platform::doLastWork();
+    EXPECT_TRUE(QFileInfo(kept).isFile());
 }
 
 QProcess::ExitStatus runProgram(const QString& folder, const QStringList& arguments, int& exitCode,

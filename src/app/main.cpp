@@ -57,5 +57,7 @@ int main(int argc, char* argv[]) {
             QApplication::exit(saved ? 0 : 2);
         });
     }
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    pentarix::finishApplication();
+    return status;
 }

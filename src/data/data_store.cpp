@@ -8,6 +8,7 @@
 #include "data/schema.h"
 #include "data/value_text.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -471,6 +472,9 @@ void DataStore::trimChanges(TableState& state) {
 std::uint64_t DataStore::write(const Table& table, RowChange& change, std::uint64_t mask) {
     if (depth_ == 0) refuseWritesWhenDamaged();
     noticeOthers();
+    // Before the records change: a companion may hold what this write takes away.
+    for (const QString& companion : companions_) QFile::remove(companion);
+    companions_.clear();
     TableState& state = this->state(table);
     if (depth_ > 0 && std::none_of(saved_.begin(), saved_.end(), [&](const Saved& s) { return s.state == &state; })) {
         saved_.push_back(Saved{&state, state.version, state.chainStart, state.rows, state.head, state.changes.size()});
@@ -560,6 +564,30 @@ std::shared_ptr<const TableRows> DataStore::matchingAt(const Table& table, int c
         }
     }
     return rows;
+}
+
+std::optional<DataStore::Companion> DataStore::companion(const QString& suffix) {
+    // The engine counts its commits in the file's first page: any program's
+    // commit in the rollback journal modes moves the count, which a later
+    // session reads back. A file in write-ahead mode keeps its commits in the
+    // log, out of the count: no stamp then. The size and the time of the last
+    // change stand beside the count, so that another file of the same count
+    // put in this one's place is not taken for it.
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray header = file.read(100);
+    if (header.size() != 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return std::nullopt;
+    if (header.at(18) != 1 || header.at(19) != 1) return std::nullopt;
+    const QFileInfo info(path_);
+    QByteArray stamp = header.mid(24, 8) + header.mid(92, 4);
+    const qint64 size = file.size();
+    const qint64 changed = info.lastModified().toMSecsSinceEpoch();
+    stamp.append(reinterpret_cast<const char*>(&size), sizeof size);
+    stamp.append(reinterpret_cast<const char*>(&changed), sizeof changed);
+    Companion companion{path_ + QLatin1Char('-') + suffix, stamp};
+    if (std::find(companions_.begin(), companions_.end(), companion.path) == companions_.end())
+        companions_.push_back(companion.path);
+    return companion;
 }
 
 bool DataStore::contains(const Table& table, int column, const QString& value) {

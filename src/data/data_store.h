@@ -3,6 +3,7 @@
 #include "data/sqlite.h"
 #include "data/table_rows.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -147,6 +148,19 @@ public:
     // known until a thousand changes have followed it.
     std::optional<std::vector<std::int64_t>> changedSince(const Table& table, std::uint64_t version);
 
+    // A file beside the database where a reader may keep what it worked out
+    // from the records, to take up in a later session instead of reading
+    // them all again, and the stamp of the records' state now: what was kept
+    // under another stamp is of other records. The store removes every such
+    // file before its next write (a deleted examinee's answers must not
+    // outlive him there). Nothing when the engine cannot tell one state of
+    // the file from another by a stamp.
+    struct Companion {
+        QString path;
+        QByteArray stamp;
+    };
+    std::optional<Companion> companion(const QString& suffix);
+
 private:
     friend class Transaction;
     explicit DataStore(const QString& path);
@@ -181,6 +195,7 @@ private:
     std::vector<std::unique_ptr<TableState>> tables_;
     std::optional<std::int64_t> dataVersion_;
     std::vector<RecordView*> views_;
+    std::vector<QString> companions_; // handed out since the last write
 
     int depth_ = 0;
     struct Saved {

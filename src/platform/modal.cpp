@@ -112,7 +112,27 @@ bool QtModalHost::printDialog(QWidget* owner, QPrinter& printer, int firstPage, 
 
 void QtModalHost::beep() { QApplication::beep(); }
 
+namespace {
+std::function<void()>& lastWork() {
+    static std::function<void()> work;
+    return work;
+}
+} // namespace
+
+void setLastWork(std::function<void()> work) { lastWork() = std::move(work); }
+
+void doLastWork() noexcept {
+    const std::function<void()> work = std::exchange(lastWork(), nullptr);
+    if (!work) return;
+    try {
+        work();
+    } catch (...) {
+        // The end goes on: what was not kept is read again next time.
+    }
+}
+
 void QtModalHost::endApplication(int status) {
+    doLastWork();
     // Every row is stored when its handler commits it; nothing is left to
     // flush but the standard streams.
     std::fflush(nullptr);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -82,6 +84,11 @@ public:
 };
 
 ModalHost& modal();
+// What the program does last, however it ends (through endApplication, or
+// when its event loop returns): keeping what the next session would read
+// again. Runs once; nothing it does may stop the end.
+void setLastWork(std::function<void()> work);
+void doLastWork() noexcept;
 // Installs a host; nullptr puts the real dialogs back. The caller keeps ownership.
 void setModalHost(ModalHost* host);
 

@@ -186,6 +186,7 @@ ClinicFigures& ClinicFigures::operator=(ClinicFigures&& other) noexcept {
     norms_ = std::move(other.norms_);
     rowsRead_ = other.rowsRead_;
     readWhole_ = other.readWhole_;
+    takenUp_ = other.takenUp_;
     pinned_ = std::exchange(other.pinned_, false);
     return *this;
 }
@@ -202,6 +203,7 @@ ClinicFigures& ClinicFigures::instance() {
 // end; another program's write makes the reading begin again.
 struct ClinicFigures::Gathering {
     ClinicFigures figures;
+    KeptFile kept; // what an earlier session kept, being taken up
     int phase = 0; // 0 the members, 1 the sheets, 2 done
     std::optional<std::int64_t> after;
     std::int64_t rows = 0;
@@ -230,9 +232,14 @@ bool ClinicFigures::prepare(DataStore& store, int rows) {
         g->figures.answerVersion_ = store.version(store.table(QStringLiteral("Answer")));
         g->figures.readWhole_ = true;
         g->figures.pinVersions(store);
+        // After the versions: a write by another program between the two is
+        // seen at the end, and the gathering begins again.
+        if (const auto companion = store.companion(QString::fromLatin1(kKeptSuffix)))
+            g->kept = openKept(companion->path, companion->stamp);
     }
     try {
-        if (g->figures.readMore(store, g->phase, g->after, rows)) return false;
+        if (g->kept && g->figures.readKept(g->kept, rows)) return false;
+        if (!g->kept && g->figures.readMore(store, g->phase, g->after, rows)) return false;
     } catch (...) {
         g.reset();
         throw;
@@ -245,6 +252,7 @@ bool ClinicFigures::prepare(DataStore& store, int rows) {
     }
     g->figures.rowsRead_ += read;
     g->figures.readWhole_ = true;
+    g->figures.takenUp_ = g->kept != nullptr;
     figures = std::move(g->figures);
     g.reset();
     return true;
@@ -379,6 +387,7 @@ void ClinicFigures::readAll(DataStore& store) {
     norms_ = NormGroups();
     rowsRead_ = 0;
     readWhole_ = true;
+    takenUp_ = false;
     Words words;
     try {
         sql::Statement members(store.connection(), kMembers);

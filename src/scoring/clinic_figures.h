@@ -2,6 +2,7 @@
 
 #include "scoring/profile_statistics.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -56,6 +57,14 @@ public:
     // Computed afresh from the file as it is now, sharing nothing with the
     // copy above: the yardstick the copy must equal.
     static ClinicFigures fresh(DataStore& store);
+    // Keeps the process's copy in a file beside the database when it is the
+    // file's as it is now, so that the next session takes it up in a few
+    // hundredths of a second instead of reading every answer sheet again.
+    // A copy that cannot be kept is simply read again next time: nothing
+    // is thrown. True when the file now holds the copy.
+    static bool keepForNextSession();
+    // The name of that file, beside the database.
+    static constexpr const char* kKeptSuffix = "figures";
 
     const SheetSums& sheets() const noexcept { return sheets_; }
     const NormGroups& norms() const noexcept { return norms_; }
@@ -70,6 +79,9 @@ public:
     // everything was read, else the rows read again.
     std::int64_t rowsRead() const noexcept { return rowsRead_; }
     bool readWhole() const noexcept { return readWhole_; }
+    // Whether the copy, at its last whole read, took up what an earlier
+    // session kept instead of reading the records.
+    bool takenUp() const noexcept { return takenUp_; }
 
 private:
     using Sheet = std::array<std::uint8_t, kItems>;
@@ -84,6 +96,18 @@ private:
     // Reads up to `rows` rows of the members, then of the sheets, after the
     // last read; false once both are read whole.
     bool readMore(DataStore& store, int& phase, std::optional<std::int64_t>& after, int rows);
+    // Takes up to `rows` x 16 more of what an earlier session kept; false
+    // once it is all taken, or found damaged (`kept` then dropped and the
+    // copy emptied, to be read from the file instead).
+    struct Kept;
+    struct Forget {
+        void operator()(Kept* kept) const;
+    };
+    using KeptFile = std::unique_ptr<Kept, Forget>;
+    // Nothing when there is no kept file to open.
+    static KeptFile openKept(const QString& path, const QByteArray& stamp);
+    bool readKept(KeptFile& kept, int rows);
+    QByteArray keptBytes(const QByteArray& stamp) const;
     void readAll(DataStore& store);
     void readRows(DataStore& store, const std::vector<std::int64_t>& ide,
                   const std::vector<std::int64_t>& answer);
@@ -118,6 +142,7 @@ private:
     NormGroups norms_;
     std::int64_t rowsRead_ = 0;
     bool readWhole_ = false;
+    bool takenUp_ = false;
     bool pinned_ = false;
 };
 

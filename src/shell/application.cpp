@@ -140,6 +140,8 @@ void prepareApplication(QApplication& app) {
     QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
     // Every window that closes brings the operator back to the main window.
     setMainWindow([]() -> Form& { return form<Frm1>(); });
+    // Nothing to tell at the end: what is not kept is read again next time.
+    platform::setLastWork([] { profile::ClinicFigures::keepForNextSession(); });
     // Standard buttons and file dialogs in Persian.
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_fa"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -176,5 +178,7 @@ bool startApplication() {
                                  platform::style::kIconCritical | platform::style::kRightToLeftReading);
     return false;
 }
+
+void finishApplication() { platform::doLastWork(); }
 
 } // namespace pentarix

@@ -13,4 +13,9 @@ void prepareApplication(QApplication& app);
 // on either way.
 bool startApplication();
 
+// Once the event loop has returned: the program's last work (as when it is
+// ended from a window), keeping what the next session would otherwise read
+// again (the profile's figures of a large clinic take seconds to read).
+void finishApplication();
+
 } // namespace pentarix
