@@ -50,4 +50,9 @@ cp -u "$prefix"/bin/Qt6{Core,Gui,Widgets,PrintSupport}.dll "$prefix"/runtime/*.d
 cp -u "$prefix"/plugins/platforms/q{windows,offscreen}.dll "$app/platforms/"
 cp -u "$prefix"/plugins/styles/*.dll "$app/styles/"
 cp -u "$prefix"/plugins/imageformats/*.dll "$app/imageformats/"
+# Qt's Persian words for the standard buttons and dialogs, found through
+# qt.conf: the prefix is the program's folder.
+mkdir -p "$app/translations"
+cp -u /usr/share/qt6/translations/qtbase_fa.qm "$app/translations/"
+printf '[Paths]\nPrefix = .\nTranslations = translations\nPlugins = .\n' >"$app/qt.conf"
 say "done: $app"

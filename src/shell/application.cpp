@@ -129,6 +129,8 @@ void checkDatabaseBesideTheWindows(const QString& path) {
 } // namespace
 
 void prepareApplication(QApplication& app) {
+    // Before the warm-up reads the font list, so that it holds them.
+    fonts::loadShippedFonts(fonts::shippedFontsFolder());
     fonts::startWarmup();
     // The desktop knows the program by this name (its window class). No
     // display name is set: Qt would append it to every window title, and the
