@@ -27,7 +27,7 @@ say "building the build-time tools for this machine in $host"
 cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPENTARIX_WERROR=ON \
   -DBUILD_TESTING=OFF -DPENTARIX_BENCHMARKS=OFF -DPENTARIX_PDF_MODULE=OFF >/dev/null \
   || fail "configuring the host tools (is scripts/install-deps.sh done?)"
-cmake --build "$host" -j "$jobs" --target pentarix_render_pictures pentarix_make_booklet \
+cmake --build "$host" -j "$jobs" --target pentarix_render_pictures pentarix_make_booklet pentarix_render_booklet_pages \
   || fail "building the host tools"
 
 # --- The program, for Windows -----------------------------------------------
