@@ -282,6 +282,9 @@ TEST_F(BookletPictures, PageKeysMoveAPageAndZoomKeysScaleThePages) {
     QTest::keyClick(&viewer, Qt::Key_Plus);
     EXPECT_DOUBLE_EQ(viewer.zoom(), 1.25);
     EXPECT_GT(viewer.QScrollArea::widget()->width(), sheet);
+    // A Persian page is read from its right edge.
+    EXPECT_GT(viewer.horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(viewer.horizontalScrollBar()->value(), viewer.horizontalScrollBar()->maximum());
     // Zooming keeps the page in view.
     QTest::keyClick(&viewer, Qt::Key_PageDown);
     QTest::keyClick(&viewer, Qt::Key_Plus);

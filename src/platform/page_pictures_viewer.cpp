@@ -88,6 +88,8 @@ void PagePicturesViewer::setZoom(double zoom) {
     zoom_ = wanted;
     layOutPages();
     showPage(page);
+    // A Persian page starts at its right edge.
+    horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
 }
 
 int PagePicturesViewer::currentPage() const {
