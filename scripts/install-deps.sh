@@ -9,7 +9,7 @@ packages=(
   qt6-translations-l10n qt6-qpa-plugins
   libsqlite3-dev sqlite3 libxlsxwriter-dev python3-openpyxl
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-farsiweb fonts-freefarsi fonts-noto-core fontconfig
+  fonts-farsiweb fonts-freefarsi fonts-noto-core fonts-dejavu-core fontconfig
   xvfb xauth xdotool x11-utils imagemagick poppler-utils desktop-file-utils
 )
 

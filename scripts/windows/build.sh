@@ -27,7 +27,7 @@ say "building the build-time tools for this machine in $host"
 cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPENTARIX_WERROR=ON \
   -DBUILD_TESTING=OFF -DPENTARIX_BENCHMARKS=OFF -DPENTARIX_PDF_MODULE=OFF >/dev/null \
   || fail "configuring the host tools (is scripts/install-deps.sh done?)"
-cmake --build "$host" -j "$jobs" --target pentarix_render_pictures pentarix_make_booklet \
+cmake --build "$host" -j "$jobs" --target pentarix_render_pictures pentarix_make_booklet pentarix_render_booklet_pages \
   || fail "building the host tools"
 
 # --- The program, for Windows -----------------------------------------------
@@ -50,4 +50,9 @@ cp -u "$prefix"/bin/Qt6{Core,Gui,Widgets,PrintSupport}.dll "$prefix"/runtime/*.d
 cp -u "$prefix"/plugins/platforms/q{windows,offscreen}.dll "$app/platforms/"
 cp -u "$prefix"/plugins/styles/*.dll "$app/styles/"
 cp -u "$prefix"/plugins/imageformats/*.dll "$app/imageformats/"
+# Qt's Persian words for the standard buttons and dialogs, found through
+# qt.conf: the prefix is the program's folder.
+mkdir -p "$app/translations"
+cp -u /usr/share/qt6/translations/qtbase_fa.qm "$app/translations/"
+printf '[Paths]\nPrefix = .\nTranslations = translations\nPlugins = .\n' >"$app/qt.conf"
 say "done: $app"

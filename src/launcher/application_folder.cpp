@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/owner_only.h"
 #include "platform/process.h"
+#include "platform/storage.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,24 +86,20 @@ QString readyFolder(const QString& path) {
     return QString();
 }
 
-// Copies the delivered database in as the operator's database when there is
-// none. The copy is written under its partial name, readable by its owner
-// only, and takes the database's name only when complete and only if that
-// name is still free: a database that is there is never touched.
-QString placeDatabase(const QString& folder, const QString& templatePath) {
-    const QString target = QDir(folder).filePath(kDatabase);
+// Copies source to target when target's name is free. The copy is written
+// under its partial name, readable by its owner only, and takes the
+// target's name only when complete and only if that name is still free:
+// whatever is there is never touched. unreadable is what the operator reads
+// when the source cannot be read. The caller holds the folder's lock.
+QString copyWhenAbsent(const QString& source, const QString& target, const QString& unreadable) {
     const QString targetFolder = QFileInfo(target).absolutePath();
-    // Two starts at the same moment take turns; the second finds the database.
-    const Descriptor lock(platform::lockFolder(targetFolder));
-    if (!lock.valid()) return folderFailure(targetFolder, errno);
-
-    // Whatever stands under the database's name is the operator's.
+    // Whatever stands under the target's name is the operator's.
     const platform::FileStatus there = platform::linkStatusOf(target);
     if (there.error == 0) return QString();
     if (there.error != ENOENT) return folderFailure(target, there.error);
 
-    Descriptor in(platform::openForReading(templatePath));
-    if (!in.valid()) return texts::kTemplateMissing.arg(leftToRight(QDir::toNativeSeparators(templatePath)));
+    Descriptor in(platform::openForReading(source));
+    if (!in.valid()) return unreadable;
 
     const QString partial = platform::PartialFile::partialPathOf(target);
     // What a start killed midway left.
@@ -117,20 +114,49 @@ QString placeDatabase(const QString& folder, const QString& templatePath) {
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const platform::Transfer got = platform::readSome(in.get(), buffer.data(), buffer.size());
-        if (got.error != 0)
-            return failed(got.error, texts::kTemplateMissing.arg(leftToRight(QDir::toNativeSeparators(templatePath))));
+        if (got.error != 0) return failed(got.error, unreadable);
         if (got.bytes == 0) break;
         if (const int error = platform::writeAll(out.get(), buffer.data(), got.bytes)) return failed(error, QString());
     }
-    // Forced to disk and put under the database's name unless something took
+    // Forced to disk and put under the target's name unless something took
     // the name meanwhile, the folder forced after it.
     if (const int error = platform::replaceDurably(out.get(), partial, target, {}, true)) {
         platform::removeName(partial);
-        // Someone else's database arrived meanwhile: theirs stays.
+        // Someone else's file arrived meanwhile: theirs stays.
         if (error == EEXIST) return QString();
         return folderFailure(targetFolder, error);
     }
     if (const int error = out.close()) return folderFailure(targetFolder, error);
+    return QString();
+}
+
+// Copies the delivered database in as the operator's database when there is
+// none; a database that is there is never touched.
+QString placeDatabase(const QString& folder, const QString& templatePath) {
+    const QString target = QDir(folder).filePath(kDatabase);
+    const QString targetFolder = QFileInfo(target).absolutePath();
+    // Two starts at the same moment take turns; the second finds the database.
+    const Descriptor lock(platform::lockFolder(targetFolder));
+    if (!lock.valid()) return folderFailure(targetFolder, errno);
+    return copyWhenAbsent(templatePath, target,
+                          texts::kTemplateMissing.arg(leftToRight(QDir::toNativeSeparators(templatePath))));
+}
+
+// Where an account may not make links, each shared file is copied in when
+// the folder has no file of its name; a file there, the operator's own or
+// an earlier installation's copy, stays.
+QString copySharedFiles(const QString& folder, const QString& sharedFolder) {
+    const Descriptor lock(platform::lockFolder(folder));
+    if (!lock.valid()) return folderFailure(folder, errno);
+    const QDir own(folder);
+    for (const QFileInfo& file : QDir(sharedFolder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString source = file.absoluteFilePath();
+        if (QString failure = copyWhenAbsent(source, own.filePath(file.fileName()),
+                                             texts::kTemplateMissing.arg(leftToRight(QDir::toNativeSeparators(source))));
+            !failure.isEmpty()) {
+            return failure;
+        }
+    }
     return QString();
 }
 
@@ -139,6 +165,7 @@ QString placeDatabase(const QString& folder, const QString& templatePath) {
 // that the operator put there is theirs and stays; a link to somewhere else
 // (an earlier installation) is pointed at this one.
 QString linkSharedFiles(const QString& folder, const QString& sharedFolder) {
+    if (!platform::sharesFilesByLinks()) return copySharedFiles(folder, sharedFolder);
     const QDir shared(sharedFolder);
     const QDir own(folder);
     for (const QFileInfo& file : shared.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -201,15 +228,7 @@ Request readRequest(const QStringList& arguments, const QProcessEnvironment& env
         }
     }
     if (chosen.isEmpty()) chosen = environment.value(QStringLiteral("PENTARIX_FOLDER"));
-    if (chosen.isEmpty()) {
-        // A relative XDG_DATA_HOME is to be ignored, as the desktop does.
-        QString data = environment.value(QStringLiteral("XDG_DATA_HOME"));
-        if (data.isEmpty() || QDir::isRelativePath(data)) {
-            const QString home = environment.value(QStringLiteral("HOME"), QDir::homePath());
-            data = QDir(home).filePath(QStringLiteral(".local/share"));
-        }
-        chosen = QDir(data).filePath(QStringLiteral("pentarix"));
-    }
+    if (chosen.isEmpty()) chosen = platform::defaultDataFolder(environment);
     request.folder = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
     return request;
 }

@@ -32,7 +32,7 @@ struct Request {
     QString refusal;              // what the operator reads when the command line cannot be followed
 };
 // The folder is "--folder DIR" (or "--folder=DIR"), else $PENTARIX_FOLDER,
-// else $XDG_DATA_HOME/pentarix, else ~/.local/share/pentarix.
+// else the system's data folder of the account (platform::defaultDataFolder).
 Request readRequest(const QStringList& arguments, const QProcessEnvironment& environment);
 
 // Makes the application folder ready: the folder, Pentarix/ and Back/ (made
@@ -40,7 +40,7 @@ Request readRequest(const QStringList& arguments, const QProcessEnvironment& env
 // Pentarix/Pentarix.mdb when there is none there (readable by its owner
 // only; an existing database is never touched), and a link to each shared
 // file (skins, booklet) unless the folder holds a file of that name of its
-// own. Returns the empty text when the folder is ready, otherwise what the
+// own (a copy where the account may not make links). Returns the empty text when the folder is ready, otherwise what the
 // operator reads.
 QString prepareApplicationFolder(const QString& folder, const QString& sharedFolder);
 

@@ -24,6 +24,7 @@ int tellOperator(int argc, char* argv[], const QString& text, bool answerAtOnce)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pentarix"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    pentarix::fonts::loadShippedFonts(pentarix::fonts::shippedFontsFolder());
     QApplication::setFont(pentarix::fonts::nazanin(10, false));
     QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
     QTranslator translator;

@@ -1,6 +1,7 @@
 #include "platform/fonts.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontDatabase>
 #include <QStringList>
 #include <QWidget>
@@ -73,5 +74,22 @@ void startWarmup() {
 void finishWarmup() {
     if (warmer().thread.joinable()) warmer().thread.join();
 }
+
+QStringList loadShippedFonts(const QString& folder) {
+    QStringList families;
+    const QDir fonts(folder);
+    const QStringList files =
+        fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QString& file : files) {
+        const int id = QFontDatabase::addApplicationFont(fonts.filePath(file));
+        if (id < 0) continue;
+        for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
+            if (!families.contains(family)) families.append(family);
+        }
+    }
+    return families;
+}
+
+QString shippedFontsFolder() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fonts")); }
 
 } // namespace pentarix::fonts

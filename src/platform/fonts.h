@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 
 class QWidget;
 
@@ -28,5 +29,14 @@ void setDialogFont(QWidget& dialog, const QFont& font);
 // the latest when the application is about to quit.
 void startWarmup();
 void finishWarmup();
+
+// Adds the font files of folder (*.ttf, *.otf) to the program's fonts: a
+// system without the Persian faces above (Windows) gets them from the
+// folder installed beside the program. Nothing happens when there is no
+// such folder, as on a system that has the faces itself. A file that is not
+// a font is passed over. Returns the families added.
+QStringList loadShippedFonts(const QString& folder);
+// The folder beside the running program that loadShippedFonts reads.
+QString shippedFontsFolder();
 
 } // namespace pentarix::fonts

@@ -11,6 +11,7 @@
 #include "platform/handlers.h"
 #include "platform/modal.h"
 #include "platform/owner_only.h"
+#include "platform/storage.h"
 #include "scoring/clinic_figures.h"
 #include "shell/application_texts.h"
 #include "shell/frm1.h"
@@ -102,6 +103,14 @@ void tellRecordsOpenToOthers(const QStringList& open, QWidget* owner) {
                                  platform::style::kIconExclamation | platform::style::kRightToLeftReading);
 }
 
+// Names the database once, over owner, when it lies on a network drive or
+// share; the operator goes on working.
+void tellDatabaseOnNetwork(const QString& path, QWidget* owner) {
+    if (!platform::onNetworkStorage(path)) return;
+    platform::modal().messageBox(owner, texts::kDatabaseOnNetwork.arg(shown(path)), QString(),
+                                 platform::style::kIconExclamation | platform::style::kRightToLeftReading);
+}
+
 // Checks every page of the database beside the windows: a large file takes
 // seconds, and the main window does not wait for it. Writes wait for the
 // verdict; a damaged file is told once, over the main window.
@@ -129,6 +138,8 @@ void checkDatabaseBesideTheWindows(const QString& path) {
 } // namespace
 
 void prepareApplication(QApplication& app) {
+    // Before the warm-up reads the font list, so that it holds them.
+    fonts::loadShippedFonts(fonts::shippedFontsFolder());
     fonts::startWarmup();
     // The desktop knows the program by this name (its window class). No
     // display name is set: Qt would append it to every window title, and the
@@ -168,6 +179,7 @@ bool startApplication() {
             fonts::finishWarmup();
             // Told once, over the main window; the operator goes on working.
             tellRecordsOpenToOthers(exposure.open, &main);
+            tellDatabaseOnNetwork(path, &main);
             return true;
         } catch (...) {
             refusal = startFailureText(path, std::current_exception());

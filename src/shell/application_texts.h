@@ -31,4 +31,13 @@ inline const QString kRecordsOpenToOthers = QStringLiteral(
     "از صاحب این فایل‌ها یا مدیر رایانه بخواهید دسترسی را فقط به صاحب آن‌ها محدود کند. "
     "برنامه کار خود را ادامه می‌دهد.");
 
+// The database lies on a network drive or share; %1 is its path. The engine's
+// file locks are not safe there. The program goes on.
+inline const QString kDatabaseOnNetwork = QStringLiteral(
+    "فایل بانک اطلاعاتی روی درایو شبکه یا پوشهٔ اشتراکی رایانهٔ دیگری است:\n%1\n"
+    "قفل فایل در شبکه مطمئن نیست و اگر دو برنامه هم‌زمان در آن بنویسند، پرونده‌ها ممکن است آسیب ببینند. "
+    "فایل را روی دیسک همین رایانه نگه دارید؛ چند رایانه پرونده‌ها را از راه یک سرور به اشتراک می‌گذارند، "
+    "نه با یک فایل مشترک.\n"
+    "برنامه کار خود را ادامه می‌دهد.");
+
 } // namespace pentarix::application_texts
