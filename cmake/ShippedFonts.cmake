@@ -30,6 +30,28 @@ foreach(file ${PENTARIX_SHIPPED_FONTS})
   endif()
 endforeach()
 
+# Elsewhere the system has the faces; the program reads a font configuration
+# beside it that names them alone (fonts::useProgramFontSet).
+if(NOT WIN32)
+  set(dirs "")
+  set(PENTARIX_FONT_DIRS "")
+  set(PENTARIX_FONT_REJECTS "")
+  set(PENTARIX_FONT_ACCEPTS "")
+  foreach(file ${PENTARIX_SHIPPED_FONTS})
+    get_filename_component(dir ${file} DIRECTORY)
+    if(NOT dir IN_LIST dirs)
+      list(APPEND dirs ${dir})
+      # A glob over a folder's files, never the folder itself: a rejected
+      # folder would not be read at all.
+      string(APPEND PENTARIX_FONT_DIRS "  <dir>${dir}</dir>\n")
+      string(APPEND PENTARIX_FONT_REJECTS "      <glob>${dir}/*</glob>\n")
+    endif()
+    string(APPEND PENTARIX_FONT_ACCEPTS "      <glob>${file}</glob>\n")
+  endforeach()
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/fonts.conf.in ${PENTARIX_APP_DIR}/fonts.conf @ONLY NEWLINE_STYLE UNIX)
+  install(FILES ${PENTARIX_APP_DIR}/fonts.conf DESTINATION ${PENTARIX_INSTALL_PROGRAM_DIR})
+endif()
+
 if(WIN32)
   set(fonts ${PENTARIX_APP_DIR}/fonts)
   file(COPY ${PENTARIX_SHIPPED_FONTS} DESTINATION ${fonts})

@@ -123,6 +123,101 @@ TEST(ShippedFontFiles, CoverEveryFaceTheProgramNames) {
     }
 }
 
+// The font configuration the build puts beside the program: the faces the
+// program draws with, each found by the family its windows ask for, and no
+// other face of the machine. A configuration that reads no folder at all
+// (a folder rejected whole) lists nothing, and every letter is a box.
+QString fontLibrary(const QStringList& arguments) {
+    QProcess fc;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), QStringLiteral(PENTARIX_APP_DIR "/fonts.conf"));
+    fc.setProcessEnvironment(environment);
+    fc.start(arguments.first(), arguments.mid(1));
+    if (!fc.waitForFinished(30000) || fc.exitCode() != 0) return QStringLiteral("failed");
+    return QString::fromUtf8(fc.readAllStandardOutput());
+}
+
+TEST(ProgramFontSet, NamesEveryFaceTheProgramDrawsWithAndNoOther) {
+    QStringList listed = fontLibrary({QStringLiteral("fc-list"), QStringLiteral("--format=%{file}\n")})
+                             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    listed.sort();
+    QStringList shipped = shippedFontFiles();
+    shipped.sort();
+    EXPECT_EQ(listed, shipped);
+    const struct {
+        QFont font;
+        const char* file;
+    } named[] = {
+        {fonts::nazanin(12, false), "nazli.ttf"}, {fonts::nazanin(12, true), "nazlib.ttf"},
+        {fonts::titr(12), "titr.ttf"},            {fonts::mitra(12, false), "FreeFarsi.ttf"},
+    };
+    for (const auto& face : named) {
+        const QString family = face.font.families().value(0);
+        const QString pattern = family + (face.font.bold() ? QStringLiteral(":bold") : QStringLiteral(":regular"));
+        EXPECT_TRUE(fontLibrary({QStringLiteral("fc-match"), QStringLiteral("--format=%{file}"), pattern})
+                        .endsWith(QLatin1Char('/') + QLatin1String(face.file)))
+            << pattern.toStdString();
+    }
+}
+
+struct FontSetCase {
+    const char* name;
+    bool configurationThere;
+    const char* ownFile; // FONTCONFIG_FILE already set by the environment
+    const char* ownPath; // FONTCONFIG_PATH already set
+    bool used;
+};
+
+class ProgramFontSetChoice : public ::testing::TestWithParam<FontSetCase> {
+protected:
+    void SetUp() override {
+        savedFile_ = qgetenv("FONTCONFIG_FILE");
+        savedPath_ = qgetenv("FONTCONFIG_PATH");
+        hadFile_ = qEnvironmentVariableIsSet("FONTCONFIG_FILE");
+        hadPath_ = qEnvironmentVariableIsSet("FONTCONFIG_PATH");
+    }
+    void TearDown() override {
+        restore("FONTCONFIG_FILE", hadFile_, savedFile_);
+        restore("FONTCONFIG_PATH", hadPath_, savedPath_);
+    }
+
+private:
+    static void restore(const char* name, bool had, const QByteArray& value) {
+        if (had) {
+            qputenv(name, value);
+        } else {
+            qunsetenv(name);
+        }
+    }
+    QByteArray savedFile_, savedPath_;
+    bool hadFile_ = false, hadPath_ = false;
+};
+
+TEST_P(ProgramFontSetChoice, FollowsTheProgramsFolderUnlessTheEnvironmentChoseOne) {
+    const FontSetCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString own = dir.filePath(QStringLiteral("fonts.conf"));
+    if (c.configurationThere) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PENTARIX_APP_DIR "/fonts.conf"), own));
+    }
+    qunsetenv("FONTCONFIG_FILE");
+    qunsetenv("FONTCONFIG_PATH");
+    if (c.ownFile) qputenv("FONTCONFIG_FILE", c.ownFile);
+    if (c.ownPath) qputenv("FONTCONFIG_PATH", c.ownPath);
+    EXPECT_EQ(fonts::useProgramFontSet(dir.path()), c.used);
+    const QByteArray expected = c.used ? QFile::encodeName(own) : QByteArray(c.ownFile ? c.ownFile : "");
+    EXPECT_EQ(qgetenv("FONTCONFIG_FILE"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, ProgramFontSetChoice,
+    ::testing::Values(FontSetCase{"beside_the_program", true, nullptr, nullptr, true},
+                      FontSetCase{"none_beside_the_program", false, nullptr, nullptr, false},
+                      FontSetCase{"operator_names_a_file", true, "/etc/fonts/fonts.conf", nullptr, false},
+                      FontSetCase{"operator_names_a_folder", true, nullptr, "/etc/fonts", false}),
+    [](const ::testing::TestParamInfo<FontSetCase>& info) { return std::string(info.param.name); });
+
 // --- A database on another computer ---------------------------------------
 
 struct SharePath {

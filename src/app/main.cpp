@@ -1,4 +1,6 @@
 #include "platform/command_line.h"
+#include "platform/fonts.h"
+#include "platform/process.h"
 #include "platform/handlers.h"
 #include "shell/application.h"
 #include "shell/frm1.h"
@@ -6,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -18,6 +21,8 @@ int main(int argc, char* argv[]) {
                                       "  --exit-when-shown  همین که پنجره اصلی نمایش داده شد پایان می‌یابد\n"))) {
         return *status;
     }
+    // The font library reads its configuration once, when Qt first asks it.
+    pentarix::fonts::useProgramFontSet(QFileInfo(platform::runningProgramPath()).absolutePath());
     QApplication app(argc, argv);
     pentarix::prepareApplication(app);
 

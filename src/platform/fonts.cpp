@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QStringList>
 #include <QWidget>
@@ -63,6 +65,13 @@ Warmer& warmer() {
     return instance;
 }
 } // namespace
+
+bool useProgramFontSet(const QString& programFolder) {
+    if (qEnvironmentVariableIsSet("FONTCONFIG_FILE") || qEnvironmentVariableIsSet("FONTCONFIG_PATH")) return false;
+    const QFileInfo set(QDir(programFolder).filePath(QStringLiteral("fonts.conf")));
+    if (programFolder.isEmpty() || !set.isFile()) return false;
+    return qputenv("FONTCONFIG_FILE", QFile::encodeName(set.absoluteFilePath()));
+}
 
 void startWarmup() {
     if (warmer().thread.joinable() || !QCoreApplication::instance()) return;

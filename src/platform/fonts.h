@@ -23,6 +23,13 @@ QFont dialogs();
 // inheriting the dialog's.
 void setDialogFont(QWidget& dialog, const QFont& font);
 
+// Before Qt starts: when the program's folder holds the font configuration
+// the build made (fonts.conf, naming the faces above alone), the system's
+// font library reads it instead of the desktop's, which would have it scan
+// and match every face installed at each start. An environment that names a
+// configuration of its own keeps it. True when the program's is used.
+bool useProgramFontSet(const QString& programFolder);
+
 // Fills the font database on a worker thread while the program opens its
 // database and builds its first window; the first text a window measures
 // then waits for no font scan. finishWarmup() joins the worker; it runs at
