@@ -7,6 +7,7 @@
 #include "support/app_folder.h"
 #include "support/foreign_lock.h"
 #include "support/scripted_modal.h"
+#include "support/system.h"
 
 #include <gtest/gtest.h>
 
@@ -61,9 +62,8 @@ TEST_F(Startup, DeliveredDatabaseShowsTheMainWindow) {
 // window appears.
 TEST_F(Startup, MainWindowAppearsWithoutLoadingThePdfEngine) {
     ASSERT_TRUE(pentarix::startApplication());
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(maps.readAll().contains("libQt6Pdf"));
+    EXPECT_FALSE(pentarix::test::libraryIsLoaded(QStringLiteral("libQt6Pdf")));
+    EXPECT_FALSE(pentarix::test::libraryIsLoaded(QStringLiteral("Qt6Pdf")));
 }
 
 QProcess::ExitStatus runProgram(const QString& folder, const QStringList& arguments, int& exitCode,
