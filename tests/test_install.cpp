@@ -81,6 +81,7 @@ QStringList expectedEntries() {
         QStringLiteral("usr/bin/pentarix"),
         QStringLiteral("usr/libexec/pentarix/pentarix"),
         QStringLiteral("usr/libexec/pentarix/libpentarix_pdfview.so"),
+        QStringLiteral("usr/libexec/pentarix/fonts.conf"),
         QStringLiteral("usr/share/applications/pentarix.desktop"),
         QStringLiteral("usr/share/icons/hicolor/scalable/apps/pentarix.svg"),
         QStringLiteral("usr/share/man/man1/pentarix.1.gz"),

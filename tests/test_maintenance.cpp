@@ -6,10 +6,12 @@
 #include "maintenance/frmbackup.h"
 #include "maintenance/frmbackup_texts.h"
 #include "platform/clock.h"
+#include "platform/durable_file.h"
 #include "platform/skin_engine.h"
 #include "platform/twips.h"
 #include "shell/frm1.h"
 #include "support/app_folder.h"
+#include "support/system.h"
 #include "support/real_box.h"
 #include "support/scripted_modal.h"
 
@@ -48,9 +50,6 @@
 #include <thread>
 #include <tuple>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 using pentarix::exitpro;
 using pentarix::Frmbackup;
@@ -204,7 +203,7 @@ TEST_F(Maintenance, CopyOverALargerFileLeavesItExactlyAsLongAsTheSource) {
     EXPECT_EQ(bytesOf(target), bytesOf(source));
     EXPECT_EQ(QFileInfo(target).size(), 5000);
     // The copy holds records: its owner's alone, whoever could read the file it replaced.
-    EXPECT_EQ(QFile::permissions(target) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(pentarix::test::ownerOnlyProblem(target).toStdString(), "");
 }
 
 TEST_F(Maintenance, CopyLetsPendingWindowEventsRun) {
@@ -292,8 +291,8 @@ TEST_P(BackupOntoTheDatabase, IsRefusedAndTheDatabaseIsLeftAlone) {
     folder.addExaminee(QStringLiteral("mine"));
     const QString target = GetParam().target(folder);
     ASSERT_FALSE(target.isEmpty());
-    struct stat before {};
-    ASSERT_EQ(::stat(QFile::encodeName(folder.databasePath()).constData(), &before), 0);
+    const auto before = pentarix::platform::identityOf(folder.databasePath());
+    ASSERT_TRUE(before);
     Frmbackup& w = loadBackup();
     w.Text1->setText(target);
     modal.messageAnswers = {answer::kYes};
@@ -303,9 +302,9 @@ TEST_P(BackupOntoTheDatabase, IsRefusedAndTheDatabaseIsLeftAlone) {
     ASSERT_FALSE(modal.messages().isEmpty());
     EXPECT_TRUE(modal.messages().back().contains(texts::kBackupIsTheDatabase))
         << modal.messages().back().toStdString();
-    struct stat after {};
-    ASSERT_EQ(::stat(QFile::encodeName(folder.databasePath()).constData(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino) << "the database file was replaced";
+    const auto after = pentarix::platform::identityOf(folder.databasePath());
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(*after == *before) << "the database file was replaced";
     EXPECT_EQ(folder.scalar(QStringLiteral("SELECT Code FROM IDE")), QStringLiteral("mine"));
 }
 
@@ -326,8 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SelfCase{"a_second_name_of_the_file",
                                [](const AppFolder& f) {
                                    const QString second = f.filePath(QStringLiteral("second.mdbB"));
-                                   return ::link(QFile::encodeName(f.databasePath()).constData(),
-                                                 QFile::encodeName(second).constData()) == 0
+                                   return pentarix::test::makeHardLink(f.databasePath(), second)
                                               ? second
                                               : QString();
                                }}),

@@ -8,6 +8,7 @@
 #include "support/app_folder.h"
 #include "support/foreign_lock.h"
 #include "support/scripted_modal.h"
+#include "support/system.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +65,8 @@ TEST_F(Startup, DeliveredDatabaseShowsTheMainWindow) {
 // window appears.
 TEST_F(Startup, MainWindowAppearsWithoutLoadingThePdfEngine) {
     ASSERT_TRUE(pentarix::startApplication());
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(maps.readAll().contains("libQt6Pdf"));
+    EXPECT_FALSE(pentarix::test::libraryIsLoaded(QStringLiteral("libQt6Pdf")));
+    EXPECT_FALSE(pentarix::test::libraryIsLoaded(QStringLiteral("Qt6Pdf")));
 }
 
 // The profile's figures, read ahead once the start's check is done, are kept

@@ -81,7 +81,10 @@ int openForReading(const QString& path) {
     const HANDLE handle = ::CreateFileW(widePath(path).c_str(), GENERIC_READ, kShareAll, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        lastError();
+        // Windows refuses to open a folder as a file with "access denied";
+        // the operator is told what the other systems tell: it is a folder.
+        const int error = lastError();
+        if (error == EACCES && statusOf(path).folder) errno = EISDIR;
         return -1;
     }
     return windows::descriptorOf(handle, _O_RDONLY);

@@ -1,0 +1,31 @@
+#include "support/system.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace pentarix::test {
+
+bool makeHardLink(const QString& existing, const QString& secondName) {
+    return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(secondName).constData()) == 0;
+}
+
+QString ownerOnlyProblem(const QString& path) {
+    const auto permissions = QFile::permissions(path) & 0x7077;
+    if (permissions == (QFile::ReadOwner | QFile::WriteOwner)) return QString();
+    return QStringLiteral("permissions %1").arg(static_cast<int>(permissions), 0, 16);
+}
+
+bool libraryIsLoaded(const QString& stem) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return true; // unknown: said loaded, so that a check fails
+    while (!maps.atEnd()) {
+        const QString line = QString::fromLocal8Bit(maps.readLine()).trimmed();
+        const int slash = line.lastIndexOf(QLatin1Char('/'));
+        if (slash >= 0 && line.mid(slash + 1).startsWith(stem)) return true;
+    }
+    return false;
+}
+
+} // namespace pentarix::test
