@@ -96,7 +96,7 @@ private:
     // Reads up to `rows` rows of the members, then of the sheets, after the
     // last read; false once both are read whole.
     bool readMore(DataStore& store, int& phase, std::optional<std::int64_t>& after, int rows);
-    // Takes up to `rows` x 16 more of what an earlier session kept; false
+    // Takes a few times `rows` more of what an earlier session kept; false
     // once it is all taken, or found damaged (`kept` then dropped and the
     // copy emptied, to be read from the file instead).
     struct Kept;

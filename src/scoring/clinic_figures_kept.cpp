@@ -27,7 +27,7 @@ constexpr std::size_t kScoreBytes = kFactors;
 constexpr std::size_t kMemberBytes = 8 + 4 + 4 + 1 + kScoreBytes;
 constexpr std::size_t kSheetBytes = 8 + kItems;
 // Read in pieces between window events; a piece takes a few milliseconds.
-constexpr std::size_t kReadPiece = std::size_t{8} << 20;
+constexpr std::size_t kReadPiece = std::size_t{4} << 20;
 // No clinic comes near it; a bigger file is not one of ours.
 constexpr std::int64_t kLargestFile = std::int64_t{4} << 30;
 
@@ -197,7 +197,7 @@ bool ClinicFigures::readKept(KeptFile& kept, int rows) {
     }
     Cursor& c = *k.cursor;
     // A member takes longer than a sheet: he is counted in his groups.
-    std::int64_t budget = std::max<std::int64_t>(std::int64_t{rows} * (k.stage == Kept::Stage::Members ? 4 : 16), 1);
+    std::int64_t budget = std::max<std::int64_t>(std::int64_t{rows} * (k.stage == Kept::Stage::Members ? 2 : 8), 1);
     if (k.stage == Kept::Stage::Members) {
         for (; k.members > 0 && budget > 0; --k.members, --budget) {
             std::int64_t rowid = 0;
