@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-pdf-dev libqt6pdfwidgets6
   qt6-translations-l10n qt6-qpa-plugins
   libsqlite3-dev sqlite3 libxlsxwriter-dev python3-openpyxl
+  postgresql-15 postgresql-client-15 libpq-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-farsiweb fonts-freefarsi fonts-noto-core fonts-dejavu-core fontconfig
   xvfb xauth xdotool x11-utils imagemagick poppler-utils desktop-file-utils

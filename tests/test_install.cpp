@@ -89,6 +89,7 @@ QStringList expectedEntries() {
         QStringLiteral("usr/share/doc/pentarix/changelog.gz"),
         QStringLiteral("usr/share/lintian/overrides/pentarix"),
         QStringLiteral("usr/share/pentarix/Pentarix/Pentarix.mdb"),
+        QStringLiteral("usr/share/pentarix/server/clinic.sql"),
     };
     for (const QString& name : sharedNames()) entries.append(QStringLiteral("usr/share/pentarix/") + name);
     for (const QString& size : kIconSizes) {
