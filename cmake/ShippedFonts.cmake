@@ -13,6 +13,9 @@ set(PENTARIX_SHIPPED_FONTS
   /usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf
   /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf
   /usr/share/fonts/truetype/noto/NotoSans-Bold.ttf
+  # The Latin letters of the Persian faces, which are serif faces.
+  /usr/share/fonts/truetype/noto/NotoSerif-Regular.ttf
+  /usr/share/fonts/truetype/noto/NotoSerif-Bold.ttf
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 # Each package's copyright file names its licence; the GPL's full text is

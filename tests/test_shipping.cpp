@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](const QTemporaryDir& d) { return copyInto(d, shippedFontFiles()); },
                                  {QStringLiteral("Nazli"), QStringLiteral("Titr"),
                                   QStringLiteral("FreeFarsi"), QStringLiteral("Noto Sans Arabic"),
-                                  QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")}}),
+                                  QStringLiteral("Noto Sans"), QStringLiteral("Noto Serif"),
+                                  QStringLiteral("DejaVu Sans")}}),
     [](const ::testing::TestParamInfo<FontFolder>& info) { return std::string(info.param.name); });
 
 // Each face the windows and reports ask for is shipped, or one of the faces
