@@ -14,7 +14,7 @@
 #include "support/progress_watch.h"
 #include "support/scripted_modal.h"
 #include "support/shots.h"
-#include "testing/item_key.h"
+#include "figures/item_key.h"
 
 #include <gtest/gtest.h>
 
