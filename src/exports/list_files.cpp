@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <readstat.h>
 #include <xlsxwriter.h>
 
 #include <QScopeGuard>
@@ -24,6 +25,8 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -45,11 +48,21 @@ struct Field {
 };
 
 constexpr std::array<Field, kFieldCount> kAllFields = {{
-    {"Code", 12, false, false}, {"FName", 16, false, true}, {"LName", 20, false, true},
-    {"Jens", 8, false, false},  {"Sen", 6, true, false},    {"Taahol", 8, false, false},
-    {"Tahsil", 16, false, false}, {"Group", 12, false, false}, {"Date", 12, false, false},
-    {"Time", 10, false, false}, {"E", 10, true, false},     {"A", 10, true, false},
-    {"C", 10, true, false},     {"ES", 10, true, false},    {"O", 12, true, false},
+    {"Code", 12, false, false},
+    {"FName", 16, false, true},
+    {"LName", 20, false, true},
+    {"Jens", 8, false, false},
+    {"Sen", 6, true, false},
+    {"Taahol", 8, false, false},
+    {"Tahsil", 16, false, false},
+    {"Group", 12, false, false},
+    {"Date", 12, false, false},
+    {"Time", 10, false, false},
+    {"E", 10, true, false},
+    {"A", 10, true, false},
+    {"C", 10, true, false},
+    {"ES", 10, true, false},
+    {"O", 12, true, false},
 }};
 
 // A field chosen for a file, with its caption.
@@ -231,7 +244,8 @@ public:
     }
     void put(char c) { buffer_ += c; }
     bool flush() {
-        if (error_ == 0) error_ = platform::writeAll(fd_, buffer_.constData(), static_cast<std::size_t>(buffer_.size()));
+        if (error_ == 0)
+            error_ = platform::writeAll(fd_, buffer_.constData(), static_cast<std::size_t>(buffer_.size()));
         buffer_.clear();
         return error_ == 0;
     }
@@ -466,6 +480,202 @@ int writeXlsx(const ListTable& table, int fd, Progress& progress) {
     return errno ? errno : EIO;
 }
 
+} // namespace
+
+// ---- SPSS
+
+namespace {
+
+// The short ASCII name of each field's variable and how it is measured:
+// ages and scores are numbers on a scale, every other field stays the text
+// the list shows, a category.
+struct SavVariable {
+    const char* name;
+    readstat_measure_t measure;
+};
+
+constexpr std::array<SavVariable, kFieldCount> kSavVariables = {{
+    {"code", READSTAT_MEASURE_NOMINAL},
+    {"fname", READSTAT_MEASURE_NOMINAL},
+    {"lname", READSTAT_MEASURE_NOMINAL},
+    {"gender", READSTAT_MEASURE_NOMINAL},
+    {"age", READSTAT_MEASURE_SCALE},
+    {"marital", READSTAT_MEASURE_NOMINAL},
+    {"educ", READSTAT_MEASURE_NOMINAL},
+    {"grp", READSTAT_MEASURE_NOMINAL},
+    {"regdate", READSTAT_MEASURE_NOMINAL},
+    {"regtime", READSTAT_MEASURE_NOMINAL},
+    {"extra", READSTAT_MEASURE_SCALE},
+    {"agree", READSTAT_MEASURE_SCALE},
+    {"consc", READSTAT_MEASURE_SCALE},
+    {"emostab", READSTAT_MEASURE_SCALE},
+    {"open", READSTAT_MEASURE_SCALE},
+}};
+
+const SavVariable& savVariableOf(const Field& field) {
+    for (std::size_t i = 0; i < kAllFields.size(); ++i) {
+        if (std::strcmp(kAllFields[i].name, field.name) == 0) return kSavVariables[i];
+    }
+    return kSavVariables[0];
+}
+
+// A file's labels hold at most 255 bytes; a longer one is cut between
+// characters, never inside one.
+QByteArray savLabel(const QString& text, qsizetype most = 255) {
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() <= most) return bytes;
+    qsizetype end = most;
+    while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+        --end;
+    bytes.truncate(end);
+    return bytes;
+}
+
+// The item's label: its number, its keying and its text, so that a label
+// cut short still says how the item is keyed.
+QString itemLabel(int item, const QByteArray& text) {
+    const QString& direction = ItemKey::isReversed(item) ? texts::kReversed : texts::kForward;
+    return texts::kSavItemLabel.arg(texts::kItemColumn.arg(item), direction, QString::fromUtf8(text));
+}
+
+// An age or a score as the number it reads as; none for an empty or other text.
+std::optional<double> numberIn(const QString& text) {
+    bool ok = false;
+    const double n = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(n)) return std::nullopt;
+    return n;
+}
+
+std::optional<double> numberIn(const QByteArray& bytes) {
+    double n = 0;
+    const auto [end, error] = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), n);
+    if (error != std::errc() || end != bytes.constData() + bytes.size() || !std::isfinite(n)) {
+        return bytes.isEmpty() ? std::nullopt : numberIn(QString::fromUtf8(bytes));
+    }
+    return n;
+}
+
+ssize_t putSavBytes(const void* bytes, size_t size, void* out) {
+    auto* output = static_cast<Output*>(out);
+    output->put(QByteArray::fromRawData(static_cast<const char*>(bytes), static_cast<qsizetype>(size)));
+    return output->error() == 0 ? static_cast<ssize_t>(size) : -1;
+}
+
+// The widest text of each text column in bytes, so that the file's
+// variables hold every value whole.
+std::vector<int> textWidths(const ListTable& table) {
+    std::vector<int> widths(table.fields().size(), 1);
+    std::vector<Value> row;
+    for (int r = 0; r < table.count(); ++r) {
+        table.row(r, row);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (!row[i].number)
+                widths[i] = std::max(widths[i], static_cast<int>(row[i].text.toUtf8().size()));
+        }
+    }
+    return widths;
+}
+
+// Writes the list as an SPSS data file into fd: one case per examinee, the
+// labels in Persian (UTF-8, which the file names as its encoding), the
+// items with their options as value labels and unanswered items missing.
+int writeSav(const ListTable& table, int fd, Progress& progress) {
+    Output out(fd);
+    readstat_writer_t* writer = readstat_writer_init();
+    if (!writer) return ENOMEM;
+    const auto freeWriter = qScopeGuard([writer] { readstat_writer_free(writer); });
+    readstat_set_data_writer(writer, putSavBytes);
+    readstat_writer_set_compression(writer, READSTAT_COMPRESS_ROWS);
+    readstat_writer_set_file_label(writer, savLabel(texts::kSavFileLabel, 64).constData());
+
+    const std::vector<int> widths = textWidths(table);
+    std::vector<readstat_variable_t*> variables;
+    for (std::size_t i = 0; i < table.fields().size(); ++i) {
+        const Column& column = table.fields()[i];
+        const SavVariable& v = savVariableOf(column.field);
+        readstat_variable_t* variable =
+            column.field.number
+                ? readstat_add_variable(writer, v.name, READSTAT_TYPE_DOUBLE, 0)
+                : readstat_add_variable(writer, v.name, READSTAT_TYPE_STRING, static_cast<size_t>(widths[i]));
+        readstat_variable_set_label(variable, savLabel(column.caption).constData());
+        readstat_variable_set_measure(variable, v.measure);
+        if (!column.field.number) readstat_variable_set_alignment(variable, READSTAT_ALIGNMENT_RIGHT);
+        variables.push_back(variable);
+    }
+    std::array<readstat_variable_t*, kItems + 1> items{};
+    if (table.withAnswers()) {
+        // A stored value is keyed: on a reversed item the top option stores 5.
+        const auto& options = table.texts().options;
+        readstat_label_set_t* forward = readstat_add_label_set(writer, READSTAT_TYPE_DOUBLE, "forward");
+        readstat_label_set_t* reversed = readstat_add_label_set(writer, READSTAT_TYPE_DOUBLE, "reversed");
+        for (int value = 1; value <= ItemKey::kOptions; ++value) {
+            const auto d = ItemKey::Direction::Forward;
+            const auto r = ItemKey::Direction::Reversed;
+            readstat_label_double_value(
+                forward, value,
+                savLabel(options[static_cast<std::size_t>(*ItemKey::optionOf(value, d) - 1)]).constData());
+            readstat_label_double_value(
+                reversed, value,
+                savLabel(options[static_cast<std::size_t>(*ItemKey::optionOf(value, r) - 1)]).constData());
+        }
+        for (int item = 1; item <= kItems; ++item) {
+            const QByteArray name = QByteArrayLiteral("q") + QByteArray::number(item).rightJustified(2, '0');
+            readstat_variable_t* variable =
+                readstat_add_variable(writer, name.constData(), READSTAT_TYPE_DOUBLE, 0);
+            readstat_variable_set_label(
+                variable,
+                savLabel(itemLabel(item, table.items()[static_cast<std::size_t>(item)])).constData());
+            readstat_variable_set_label_set(variable, ItemKey::isReversed(item) ? reversed : forward);
+            readstat_variable_set_measure(variable, READSTAT_MEASURE_ORDINAL);
+            readstat_variable_set_format(variable, "F1.0");
+            items[static_cast<std::size_t>(item)] = variable;
+        }
+    }
+
+    const auto failed = [&out](readstat_error_t e) {
+        return e != READSTAT_OK ? (out.error() ? out.error() : EIO) : 0;
+    };
+    if (const int e = failed(readstat_begin_writing_sav(writer, &out, table.count()))) return e;
+    std::vector<Value> row;
+    for (int r = 0; r < table.count(); ++r) {
+        if (progress.stop.load(std::memory_order_relaxed)) return ECANCELED;
+        progress.rows.store(r, std::memory_order_relaxed);
+        if (const int e = failed(readstat_begin_row(writer))) return e;
+        table.row(r, row);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            readstat_error_t e = READSTAT_OK;
+            if (!row[i].number) {
+                e = readstat_insert_string_value(writer, variables[i], row[i].text.toUtf8().constData());
+            } else if (const std::optional<double> n = numberIn(row[i].text)) {
+                e = readstat_insert_double_value(writer, variables[i], *n);
+            } else {
+                e = readstat_insert_missing_value(writer, variables[i]);
+            }
+            if (const int error = failed(e)) return error;
+        }
+        if (table.withAnswers()) {
+            const QByteArray packed = table.answers(r);
+            const QList<QByteArray> values = packed.isEmpty() ? QList<QByteArray>() : packed.split('\x1f');
+            for (int item = 1; item <= kItems; ++item) {
+                readstat_variable_t* variable = items[static_cast<std::size_t>(item)];
+                const std::optional<double> n =
+                    item <= values.size() ? numberIn(values[item - 1]) : std::nullopt;
+                const readstat_error_t e = n ? readstat_insert_double_value(writer, variable, *n)
+                                             : readstat_insert_missing_value(writer, variable);
+                if (const int error = failed(e)) return error;
+            }
+        }
+        if (const int e = failed(readstat_end_row(writer))) return e;
+    }
+    if (const int e = failed(readstat_end_writing(writer))) return e;
+    out.flush();
+    return out.error();
+}
+
+} // namespace
+
+namespace {
+
 Result failureOf(int error) {
     switch (error) {
     case EACCES:
@@ -500,6 +710,9 @@ int writePartial(ListTable& table, Format format, int fd, Progress& progress) {
         break;
     case Format::Xlsx:
         error = writeXlsx(table, fd, progress);
+        break;
+    case Format::Sav:
+        error = writeSav(table, fd, progress);
         break;
     }
     // Forced here, beside the window thread: the disk may take a while.
@@ -576,9 +789,11 @@ QString ending(Format format) {
     case Format::Csv:
         return QStringLiteral(".csv");
     case Format::Xlsx:
+        return QStringLiteral(".xlsx");
+    case Format::Sav:
         break;
     }
-    return QStringLiteral(".xlsx");
+    return QStringLiteral(".sav");
 }
 
 struct FrozenList::Table {

@@ -20,7 +20,7 @@ class DataStore;
 // hands in what to call between slices of the work.
 namespace list_export {
 
-enum class Format { Csv, Xlsx };
+enum class Format { Csv, Xlsx, Sav };
 
 struct Options {
     bool answers = false; // the 50 stored item values after the scores

@@ -13,6 +13,8 @@ inline const QString kExcel = QStringLiteral("خروجی اکسل");
 inline const QString kExcelTip = QStringLiteral("خروجی فهرست در پرونده اکسل \u2066(.xlsx)\u2069");
 inline const QString kCsv = QStringLiteral("خروجی CSV");
 inline const QString kCsvTip = QStringLiteral("خروجی فهرست در پرونده متنی جداشده با ویرگول \u2066(.csv)\u2069");
+inline const QString kSpss = QStringLiteral("خروجی SPSS");
+inline const QString kSpssTip = QStringLiteral("خروجی فهرست برای SPSS، PSPP و jamovi با برچسب‌های فارسی \u2066(.sav)\u2069");
 
 // The export dialog.
 inline const QString kDialogTitle = QStringLiteral("خروجی فهرست آزمودنی‌ها");
@@ -26,6 +28,7 @@ inline const QString kCancel = QStringLiteral("انصراف");
 inline const QString kSaveTitle = QStringLiteral("ذخیرهٔ خروجی فهرست");
 inline const QString kExcelFilter = QStringLiteral("Excel (*.xlsx)");
 inline const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
+inline const QString kSpssFilter = QStringLiteral("SPSS (*.sav)");
 
 // The column captions of our own wording; the rest are the list's captions.
 inline const QString kFirstName = QStringLiteral("نام");
