@@ -563,14 +563,24 @@ ssize_t putSavBytes(const void* bytes, size_t size, void* out) {
 
 // The widest text of each text column in bytes, so that the file's
 // variables hold every value whole.
+// The bytes of text in UTF-8, counted without making them.
+int utf8Size(QStringView text) {
+    int size = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // A surrogate pair is four bytes, two for each half.
+        size += u < 0x80 ? 1 : u < 0x800 ? 2 : QChar::isSurrogate(u) ? 2 : 3;
+    }
+    return size;
+}
+
 std::vector<int> textWidths(const ListTable& table) {
     std::vector<int> widths(table.fields().size(), 1);
     std::vector<Value> row;
     for (int r = 0; r < table.count(); ++r) {
         table.row(r, row);
         for (std::size_t i = 0; i < row.size(); ++i) {
-            if (!row[i].number)
-                widths[i] = std::max(widths[i], static_cast<int>(row[i].text.toUtf8().size()));
+            if (!row[i].number) widths[i] = std::max(widths[i], utf8Size(row[i].text));
         }
     }
     return widths;
@@ -655,11 +665,17 @@ int writeSav(const ListTable& table, int fd, Progress& progress) {
         }
         if (table.withAnswers()) {
             const QByteArray packed = table.answers(r);
-            const QList<QByteArray> values = packed.isEmpty() ? QList<QByteArray>() : packed.split('\x1f');
+            // The values are read where they lie, one after the other.
+            qsizetype at = packed.isEmpty() ? packed.size() + 1 : 0;
             for (int item = 1; item <= kItems; ++item) {
                 readstat_variable_t* variable = items[static_cast<std::size_t>(item)];
-                const std::optional<double> n =
-                    item <= values.size() ? numberIn(values[item - 1]) : std::nullopt;
+                std::optional<double> n;
+                if (at <= packed.size()) {
+                    qsizetype end = packed.indexOf('\x1f', at);
+                    if (end < 0) end = packed.size();
+                    n = numberIn(QByteArray::fromRawData(packed.constData() + at, end - at));
+                    at = end + 1;
+                }
                 const readstat_error_t e = n ? readstat_insert_double_value(writer, variable, *n)
                                              : readstat_insert_missing_value(writer, variable);
                 if (const int error = failed(e)) return error;
