@@ -52,7 +52,7 @@
 #include "support/quiet_modal.h"
 #include "support/raw_sqlite.h"
 #include "testing/frm_test.h"
-#include "testing/item_key.h"
+#include "figures/item_key.h"
 
 #include <benchmark/benchmark.h>
 

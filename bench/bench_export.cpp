@@ -1,8 +1,10 @@
 // The list of every examinee exported with the answers: as CSV beside the
 // sqlite3 shell writing the same rows (the same join, the same columns) in
-// the same run, and as an Excel workbook with its time and the peak resident
-// memory of a process that does nothing else, beside the database file; and
-// for both, the longest the windows waited for their events meanwhile.
+// the same run, as an SPSS file beside the CSV export of the same list in
+// the same run, and as an Excel workbook or an SPSS file with its time and
+// the peak resident memory of a process that does nothing else, beside the
+// database file; and for each, the longest the windows waited for their
+// events meanwhile.
 //
 // Run:  bench_export --benchmark_filter=/100000
 #include "data/record_view.h"
@@ -72,6 +74,43 @@ qint64 xlsxRows(const QString& path) {
     return python.readAllStandardOutput().trimmed().toLongLong();
 }
 
+// The cases of an SPSS file, counted by PSPP reading every one of them: a
+// file cut short or torn fails to read.
+qint64 savCases(const QString& path) {
+    const QString syntax = path + QStringLiteral(".count.sps");
+    const QString out = path + QStringLiteral(".count.csv");
+    QFile file(syntax);
+    if (!file.open(QIODevice::WriteOnly)) return -1;
+    file.write(QStringLiteral("GET FILE='%1'.\nCOMPUTE whole=1.\nAGGREGATE OUTFILE=* /BREAK=whole /cases=N.\n"
+                                     "FORMATS cases (F12.0).\nLIST cases.\n")
+                   .arg(path)
+                   .toUtf8());
+    file.close();
+    QProcess pspp;
+    pspp.start(QStringLiteral("pspp"), {QStringLiteral("-O"), QStringLiteral("format=csv"), QStringLiteral("-o"), out, syntax});
+    if (!pspp.waitForFinished(600000) || pspp.exitCode() != 0) return -1;
+    QFile read(out);
+    if (!read.open(QIODevice::ReadOnly)) return -1;
+    const QList<QByteArray> lines = read.readAll().trimmed().split('\n');
+    QFile::remove(syntax);
+    QFile::remove(out);
+    bool ok = false;
+    const qint64 cases = lines.isEmpty() ? -1 : lines.back().split(',').back().trimmed().toLongLong(&ok);
+    return ok ? cases : -1;
+}
+
+qint64 rowsOf(list_export::Format format, const QString& path) {
+    switch (format) {
+    case list_export::Format::Csv:
+        return csvLines(path) - 1;
+    case list_export::Format::Xlsx:
+        return xlsxRows(path) - 1;
+    case list_export::Format::Sav:
+        break;
+    }
+    return savCases(path);
+}
+
 void CsvWithAnswers(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const BenchFolder& folder = BenchFolder::withExaminees(n);
@@ -114,11 +153,51 @@ void CsvWithAnswers(benchmark::State& state) {
     state.SetLabel("target x_sqlite3 <= 2");
 }
 
+// The SPSS file of every examinee with the answers, beside the CSV export of
+// the same list in the same run.
+void SpssBesideCsv(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const BenchFolder& folder = BenchFolder::withExaminees(n);
+    RecordView view(folder.databasePath(), QStringLiteral("IDE"));
+    view.readRows(); // as the preview holds them
+    const QString sav = QDir(folder.path()).filePath(QStringLiteral("list.sav"));
+    const QString csv = QDir(folder.path()).filePath(QStringLiteral("beside.csv"));
+    double savSeconds = 0;
+    double csvSeconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const auto savResult = list_export::write(view, {true, true}, list_export::Format::Sav, sav);
+        const double a = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        clock.restart();
+        const auto csvResult = list_export::write(view, {true, true}, list_export::Format::Csv, csv);
+        const double b = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(a);
+        if (!savResult.ok() || savCases(sav) != n) {
+            fail(state, "the SPSS file is missing, torn or has the wrong number of cases");
+            break;
+        }
+        if (!csvResult.ok() || csvLines(csv) != n + 1) {
+            fail(state, "the CSV file is missing or has the wrong number of rows");
+            break;
+        }
+        savSeconds += a;
+        csvSeconds += b;
+    }
+    state.counters["sav_s"] = savSeconds / static_cast<double>(state.iterations());
+    state.counters["csv_s"] = csvSeconds / static_cast<double>(state.iterations());
+    state.counters["x_csv"] = savSeconds / csvSeconds;
+    state.counters["sav_MB"] = static_cast<double>(QFileInfo(sav).size()) / 1e6;
+    state.SetLabel("target x_csv <= 1.5");
+}
+
 // The measuring process: a window, the view of every examinee read, then
-// the workbook written with its progress over the window; prints the seconds
-// of the write and the peak resident memory.
+// the workbook (or, with "sav", the SPSS file) written with its progress
+// over the window; prints the seconds of the write and the peak resident
+// memory.
 int exportChild(int argc, char** argv) {
     if (argc < 4) return 2;
+    const bool sav = argc > 4 && std::strcmp(argv[4], "sav") == 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QWidget window;
@@ -128,7 +207,7 @@ int exportChild(int argc, char** argv) {
     view.readRows();
     QElapsedTimer clock;
     clock.start();
-    const auto result = list_export::write(view, {true, true}, list_export::Format::Xlsx,
+    const auto result = list_export::write(view, {true, true}, sav ? list_export::Format::Sav : list_export::Format::Xlsx,
                                            QString::fromLocal8Bit(argv[3]), &window);
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     if (!result.ok()) return 3;
@@ -136,16 +215,21 @@ int exportChild(int argc, char** argv) {
     return 0;
 }
 
+// The peak resident memory of a process that writes the file: range(1) 0
+// the Excel workbook, 1 the SPSS file.
 void ExcelWithAnswers(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    const bool sav = state.range(1) == 1;
+    const auto format = sav ? list_export::Format::Sav : list_export::Format::Xlsx;
     const BenchFolder& folder = BenchFolder::withExaminees(n);
-    const QString target = QDir(folder.path()).filePath(QStringLiteral("list.xlsx"));
+    const QString target = QDir(folder.path()).filePath(QStringLiteral("list") + list_export::ending(format));
     const double fileMB = static_cast<double>(QFileInfo(folder.databasePath()).size()) / (1024.0 * 1024.0);
     double peakMB = 0;
     for (auto _ : state) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--export-child"), folder.databasePath(), target});
+                    {QStringLiteral("--export-child"), folder.databasePath(), target,
+                     sav ? QStringLiteral("sav") : QStringLiteral("xlsx")});
         if (!child.waitForFinished(600000) || child.exitCode() != 0) {
             fail(state, "the exporting process failed: " + child.readAllStandardError().toStdString());
             break;
@@ -153,61 +237,68 @@ void ExcelWithAnswers(benchmark::State& state) {
         const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
         state.SetIterationTime(figures.value(0).toDouble());
         peakMB = figures.value(1).toDouble() / 1024.0;
-        if (xlsxRows(target) != n + 1) {
-            fail(state, "the workbook is missing or has the wrong number of rows");
+        if (rowsOf(format, target) != n) {
+            fail(state, "the file is missing or has the wrong number of rows");
             break;
         }
     }
     state.counters["peak_MB"] = peakMB;
     state.counters["file_MB"] = fileMB;
     state.counters["x_file"] = peakMB / fileMB;
-    state.counters["xlsx_MB"] = static_cast<double>(QFileInfo(target).size()) / 1e6;
-    state.SetLabel("targets: <= 15 s, x_file <= 3 (peak of the whole exporting process)");
+    state.counters["out_MB"] = static_cast<double>(QFileInfo(target).size()) / 1e6;
+    state.SetLabel(sav ? "SPSS; target x_file <= 3 (peak of the whole exporting process)"
+                       : "Excel; targets: <= 15 s, x_file <= 3 (peak of the whole exporting process)");
 }
 
 // The export of every examinee with the answers from a shown window, as the
 // preview runs it: the longest wait for window events from the start of the
-// export to the file in place. range(1): 0 CSV, 1 Excel.
+// export to the file in place. range(1): 0 CSV, 1 Excel, 2 SPSS.
 void ExportEventGaps(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const bool excel = state.range(1) == 1;
+    const auto format = static_cast<list_export::Format>(state.range(1));
     const BenchFolder& folder = BenchFolder::withExaminees(n);
     QWidget window;
     window.resize(640, 480);
     window.show();
     RecordView view(folder.databasePath(), QStringLiteral("IDE"));
     view.readRows(); // as the preview holds them
-    const QString target = QDir(folder.path()).filePath(excel ? QStringLiteral("gaps.xlsx") : QStringLiteral("gaps.csv"));
+    const QString target = QDir(folder.path()).filePath(QStringLiteral("gaps") + list_export::ending(format));
     pentarix::bench::EventGaps gaps;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(target);
         state.ResumeTiming();
         gaps.start();
-        const auto result = list_export::write(view, {true, true},
-                                               excel ? list_export::Format::Xlsx : list_export::Format::Csv, target,
-                                               &window);
+        const auto result = list_export::write(view, {true, true}, format, target, &window);
         gaps.stop();
-        const qint64 rows = excel ? xlsxRows(target) : csvLines(target);
-        if (!result.ok() || rows != n + 1) {
+        if (!result.ok() || rowsOf(format, target) != n) {
             fail(state, "the file is missing or has the wrong number of rows");
             break;
         }
     }
     state.counters["longest_event_gap_ms"] = gaps.longestMs();
     state.counters["p99_event_gap_ms"] = gaps.percentile99Ms();
-    state.SetLabel(excel ? "Excel; target longest_event_gap_ms <= 100" : "CSV; target longest_event_gap_ms <= 100");
+    const char* labels[] = {"CSV; target longest_event_gap_ms <= 100", "Excel; target longest_event_gap_ms <= 100",
+                            "SPSS; target longest_event_gap_ms <= 100"};
+    state.SetLabel(labels[state.range(1)]);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
     b->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 }
 
+void sizesAndFormats(benchmark::internal::Benchmark* b) {
+    b->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1});
+    b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+}
+
 BENCHMARK(CsvWithAnswers)->Apply(sizes);
-BENCHMARK(ExcelWithAnswers)->Apply(sizes);
+BENCHMARK(SpssBesideCsv)->Apply(sizes);
+BENCHMARK(ExcelWithAnswers)->Apply(sizesAndFormats);
 BENCHMARK(ExportEventGaps)
     ->Args({100000, 0})
     ->Args({100000, 1})
+    ->Args({100000, 2})
     ->Args({1000000, 0})
     ->Args({1000000, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

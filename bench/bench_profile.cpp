@@ -5,7 +5,7 @@
 // same sums straight from the file through the sqlite3 C API.
 #include "platform/report/preview_window.h"
 #include "data/data_store.h"
-#include "scoring/clinic_figures.h"
+#include "figures/clinic_figures.h"
 #include "scoring/data_r_profile.h"
 #include "scoring/frmk_lid.h"
 #include "scoring/frmk_lid_texts.h"

@@ -14,7 +14,8 @@
 #include "support/progress_watch.h"
 #include "support/scripted_modal.h"
 #include "support/shots.h"
-#include "testing/item_key.h"
+#include "figures/item_key.h"
+#include "testing/frm_test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -202,7 +203,9 @@ protected:
 
     // Presses the preview's button, makes the choices and names the file.
     void exportThroughPreview(const Case& c, const QString& target) {
-        const char* button = c.format == list_export::Format::Csv ? "csvButton" : "excelButton";
+        const char* button = c.format == list_export::Format::Csv    ? "csvButton"
+                             : c.format == list_export::Format::Xlsx ? "excelButton"
+                                                                     : "spssButton";
         auto* action = preview->findChild<QToolButton*>(QLatin1String(button));
         ASSERT_NE(action, nullptr);
         ASSERT_TRUE(action->isEnabled());
@@ -384,15 +387,15 @@ TEST_P(ExportFailure, IntoAReadOnlyFolderIsToldInPersianAndLeavesNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(Lists, ExportFailure,
                          ::testing::Values(Case{"csv", list_export::Format::Csv, true, true},
-                                           Case{"xlsx", list_export::Format::Xlsx, true, true}),
+                                           Case{"xlsx", list_export::Format::Xlsx, true, true},
+                                           Case{"sav", list_export::Format::Sav, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A name the system takes for the file but not for the partial file beside
 // it: the operator is told that the name is too long.
 TEST_P(ExportFailure, ForANameNearTheLimitSaysTheNameIsTooLong) {
     const Case& c = GetParam();
-    const QString ending =
-        c.format == list_export::Format::Csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
+    const QString ending = list_export::ending(c.format);
     const QString name = QStringLiteral("ف").repeated(120) + ending; // 240 bytes and the ending
     ASSERT_LE(QFile::encodeName(name).size(), 255);
     const QString target = folder.filePath(name);
@@ -540,8 +543,240 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LongCase{"csv_written_whole", list_export::Format::Csv, false, true},
                       LongCase{"csv_cancelled_leaves_no_file", list_export::Format::Csv, true, false},
                       LongCase{"xlsx_cancelled_keeps_the_earlier_file", list_export::Format::Xlsx, true,
-                               true}),
+                               true},
+                      LongCase{"sav_cancelled_keeps_the_earlier_file", list_export::Format::Sav, true, true},
+                      LongCase{"sav_cancelled_leaves_no_file", list_export::Format::Sav, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- SPSS
+
+// Reads an SPSS file with PSPP and prints it as JSON: the file's facts, its
+// variables (name, label, measurement level), the value labels by variable
+// name and the cases as PSPP writes their values (a missing number empty).
+const char* kPsppReader = R"PY(
+import csv, io, json, os, subprocess, sys, tempfile
+pspp, path = sys.argv[1], sys.argv[2]
+work = tempfile.mkdtemp()
+data = os.path.join(work, "data.csv")
+syntax = os.path.join(work, "read.sps")
+out = os.path.join(work, "out.csv")
+with open(syntax, "w", encoding="utf-8") as f:
+    f.write("SYSFILE INFO FILE='%s'.\nGET FILE='%s'.\nDISPLAY DICTIONARY.\n"
+            "SAVE TRANSLATE /OUTFILE='%s' /TYPE=CSV /FIELDNAMES /CELLS=VALUES /REPLACE.\n" % (path, path, data))
+subprocess.run([pspp, "-O", "format=csv", "-o", out, syntax], check=True, capture_output=True)
+tables, name = {}, None
+for line in open(out, encoding="utf-8").read().split("\n"):
+    if line.startswith("Table: "):
+        name = line[7:]
+        tables[name] = []
+    elif line and name:
+        tables[name].append(next(csv.reader(io.StringIO(line))))
+info = {r[0]: r[1] for r in tables.get("File Information", []) if len(r) > 1}
+variables = [{"name": r[0], "label": r[2], "level": r[3]} for r in tables.get("Variables", [])[1:]]
+byLabel = {v["label"] or v["name"]: v["name"] for v in variables}
+labels, current = {}, None
+for r in tables.get("Value Labels", [])[1:]:
+    if r[0]:
+        current = byLabel[r[0]]
+    labels.setdefault(current, {})[str(float(r[1]))] = r[2]
+with open(data, encoding="utf-8", newline="") as f:
+    rows = list(csv.reader(f))
+json.dump({"info": info, "variables": variables, "labels": labels, "rows": rows[1:] if rows else []}, sys.stdout)
+)PY";
+
+QJsonObject readWithPspp(const QString& path) {
+    QProcess python;
+    python.start(QStringLiteral(PENTARIX_PYTHON3),
+                 {QStringLiteral("-c"), QString::fromUtf8(kPsppReader), QStringLiteral(PENTARIX_PSPP), path});
+    python.waitForFinished(120000);
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+// The variables of an SPSS file: short ASCII names, the list's captions.
+struct SpssVariable {
+    const char* name;
+    const char* field;
+    const char* level;
+};
+const SpssVariable kSpssVariables[] = {
+    {"code", "Code", "Nominal"},      {"fname", "FName", "Nominal"},     {"lname", "LName", "Nominal"},
+    {"gender", "Jens", "Nominal"},    {"age", "Sen", "Scale"},           {"marital", "Taahol", "Nominal"},
+    {"educ", "Tahsil", "Nominal"},    {"grp", "Group", "Nominal"},       {"regdate", "Date", "Nominal"},
+    {"regtime", "Time", "Nominal"},   {"extra", "E", "Scale"},           {"agree", "A", "Scale"},
+    {"consc", "C", "Scale"},          {"emostab", "ES", "Scale"},        {"open", "O", "Scale"},
+};
+
+// An examinee with every field filled; the answers of seed.
+Examinee examinee(const char* code, const char* first, const char* last, int seed, bool complete) {
+    return {texts({code, first, last, "زن", "29", "مجرد", "کارشناسی", "گروه ۱", "1403/05/12", "08:15", "31",
+                   "28", "40", "22", "35"}),
+            QString::fromUtf8(code), answersFrom(seed, complete)};
+}
+
+struct SpssCase {
+    const char* name;
+    std::vector<Examinee> examinees;
+    bool names;
+};
+
+const SpssCase kSpssCases[] = {
+    {"complete_sheets", {examinee("101", "مریم", "رضایی", 3, true), examinee("102", "Ali", "Karimi", 4, true)},
+     true},
+    {"missing_answers",
+     {examinee("201", "سارا", "احمدی", 7, false),
+      // No answer sheet at all, and an age and a score that are no numbers.
+      {texts({"202", "رضا", "نوری", "مرد", "", "متاهل", "دیپلم", "B", "1403/01/01", "10:00", "", "12", "", "x",
+              "50"}),
+       QString(),
+       {}}},
+     true},
+    {"persian_names_with_zwnj_and_apostrophes",
+     {examinee("301", "علی‌رضا", "O'Brien", 2, true), examinee("302", "مهسا", "عبدالله‌زاده 'نیک'", 6, true),
+      examinee("303", "\"Quoted\", Jr.", "ژاله-پور", 9, true)},
+     true},
+    {"without_names", {examinee("401", "مریم", "رضایی", 3, true), examinee("402", "علی‌رضا", "O'Brien", 8, false)},
+     false},
+    {"empty_list", {}, true},
+};
+
+class SpssExport : public ::testing::TestWithParam<SpssCase> {
+protected:
+    void SetUp() override {
+        insert(folder.databasePath(), GetParam().examinees);
+        view = std::make_unique<RecordView>(folder.databasePath(), QStringLiteral("IDE"));
+        pentarix::DataRPrint& list = pentarix::dataRPrint();
+        list.setRowSource(*view);
+        list.Show();
+        preview = list.report().preview();
+        ASSERT_NE(preview, nullptr);
+    }
+    void TearDown() override {
+        if (preview) preview->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    AppFolder folder;
+    ScriptedModal modal;
+    std::unique_ptr<RecordView> view;
+    pentarix::report::PreviewWindow* preview = nullptr;
+};
+
+TEST_P(SpssExport, ReadsBackInPsppWithEveryValueAndLabel) {
+    const SpssCase& c = GetParam();
+    const QString target = folder.filePath(QStringLiteral("list.sav"));
+    auto* action = preview->findChild<QToolButton*>(QStringLiteral("spssButton"));
+    ASSERT_NE(action, nullptr);
+    {
+        ASSERT_TRUE(action->isEnabled());
+        action->click();
+        auto* dialog = preview->findChild<pentarix::ExportDialog*>(QStringLiteral("ExportDialog"));
+        ASSERT_NE(dialog, nullptr);
+        dialog->withAnswers->setChecked(true);
+        dialog->withoutNames->setChecked(!c.names);
+        pentarix::test::saveShot(preview, QStringLiteral("export_preview_spss"));
+        modal.fileAnswers.push_back(folder.filePath(QStringLiteral("list"))); // the ending is added
+        dialog->continueButton->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(modal.messages().size(), 1) << modal.messages().join(u'\n').toStdString();
+        EXPECT_EQ(modal.calls.back().style & 0xF0, pentarix::platform::style::kIconInformation);
+        EXPECT_EQ(modal.fileRequests.front().filter, pentarix::export_texts::kSpssFilter);
+    }
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_FALSE(QFile::exists(list_export::partialPath(target)));
+
+    const QJsonObject read = readWithPspp(target);
+    EXPECT_EQ(read[QStringLiteral("info")][QStringLiteral("Encoding")].toString(), QStringLiteral("UTF-8"));
+    EXPECT_EQ(read[QStringLiteral("info")][QStringLiteral("Label")].toString(),
+              pentarix::export_texts::kSavFileLabel);
+
+    // The variables: the list's fields, then the items.
+    struct Expected {
+        QString name;
+        QString label;
+        QString level;
+        int field; // in kFields; -1 for an item
+    };
+    std::vector<Expected> expected;
+    const QStringList captions = list_export::headers({false, true});
+    for (std::size_t i = 0; i < std::size(kSpssVariables); ++i) {
+        const SpssVariable& v = kSpssVariables[i];
+        if (!c.names && (QLatin1String(v.field) == QLatin1String("FName") || QLatin1String(v.field) == QLatin1String("LName")))
+            continue;
+        expected.push_back({QString::fromLatin1(v.name), captions[static_cast<qsizetype>(i)],
+                            QString::fromLatin1(v.level), static_cast<int>(kFields.indexOf(QLatin1String(v.field)))});
+    }
+    for (int item = 1; item <= kItems; ++item) {
+        const bool reversed = pentarix::ItemKey::isReversed(item);
+        const QString text = folder.scalar(QStringLiteral("SELECT QU FROM QU WHERE ID = %1").arg(item));
+        const QString label =
+            QStringLiteral("سؤال %1 (%2): %3")
+                .arg(QString::number(item),
+                     reversed ? pentarix::export_texts::kReversed : pentarix::export_texts::kForward, text);
+        expected.push_back({QStringLiteral("q%1").arg(item, 2, 10, QLatin1Char('0')), label,
+                            QStringLiteral("Ordinal"), -1});
+    }
+    const QJsonArray variables = read[QStringLiteral("variables")].toArray();
+    ASSERT_EQ(variables.size(), static_cast<qsizetype>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const QJsonObject v = variables[static_cast<qsizetype>(i)].toObject();
+        EXPECT_EQ(v[QStringLiteral("name")].toString(), expected[i].name);
+        EXPECT_EQ(v[QStringLiteral("label")].toString(), expected[i].label) << expected[i].name.toStdString();
+        EXPECT_EQ(v[QStringLiteral("level")].toString(), expected[i].level) << expected[i].name.toStdString();
+    }
+
+    // Each item's values 1 to 5 name the option the test shows for them:
+    // the stored value is keyed, so a reversed item's 1 is the top option.
+    namespace t = pentarix::frm_test_texts;
+    const QStringList options = {t::kOption1Caption.trimmed(), t::kOption2Caption.trimmed(),
+                                 t::kOption3Caption.trimmed(), t::kOption4Caption.trimmed(),
+                                 t::kOption5Caption.trimmed()};
+    const QJsonObject labels = read[QStringLiteral("labels")].toObject();
+    for (int item = 1; item <= kItems; ++item) {
+        const QJsonObject itemLabels = labels[QStringLiteral("q%1").arg(item, 2, 10, QLatin1Char('0'))].toObject();
+        ASSERT_EQ(itemLabels.size(), 5) << "item " << item;
+        for (int value = 1; value <= 5; ++value) {
+            const int option = pentarix::ItemKey::isReversed(item) ? 6 - value : value;
+            EXPECT_EQ(itemLabels[QStringLiteral("%1.0").arg(value)].toString(), options[option - 1])
+                << "item " << item << " value " << value;
+        }
+    }
+
+    // Every case as stored: texts whole, numbers as numbers, what is no
+    // number (an unanswered item, an empty age) missing.
+    const QJsonArray rows = read[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), static_cast<qsizetype>(c.examinees.size()));
+    for (std::size_t r = 0; r < c.examinees.size(); ++r) {
+        const Examinee& e = c.examinees[r];
+        const QJsonArray row = rows[static_cast<qsizetype>(r)].toArray();
+        ASSERT_EQ(row.size(), static_cast<qsizetype>(expected.size()));
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const QString got = row[static_cast<qsizetype>(i)].toString();
+            QString want;
+            bool number = expected[i].level != QLatin1String("Nominal");
+            if (expected[i].field >= 0) {
+                want = e.ide[expected[i].field];
+            } else if (!e.answerCode.isEmpty()) {
+                want = e.answers[static_cast<qsizetype>(i - (expected.size() - kItems))];
+            }
+            bool isNumber = false;
+            const double n = want.toDouble(&isNumber);
+            if (number && !isNumber) {
+                EXPECT_TRUE(got.trimmed().isEmpty()) << "row " << r << " " << expected[i].name.toStdString()
+                                                     << ": " << got.toStdString();
+            } else if (number) {
+                EXPECT_EQ(got.toDouble(), n) << "row " << r << " " << expected[i].name.toStdString();
+            } else {
+                EXPECT_EQ(got, want) << "row " << r << " " << expected[i].name.toStdString();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, SpssExport, ::testing::ValuesIn(kSpssCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExportFileName, IsTheClinicAndTheSolarHijriDay) {
     EXPECT_EQ(list_export::proposedFileName(QStringLiteral("کلینیک آرامش"), QDate(2024, 3, 20),

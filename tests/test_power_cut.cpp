@@ -285,8 +285,7 @@ QString restore(AppFolder& folder, ScriptedModal& modal) {
 
 QString exportList(list_export::Format format, AppFolder& folder) {
     RecordView ide(folder.databasePath(), QStringLiteral("IDE"));
-    const QString target = folder.filePath(format == list_export::Format::Csv ? QStringLiteral("list.csv")
-                                                                              : QStringLiteral("list.xlsx"));
+    const QString target = folder.filePath(QStringLiteral("list") + list_export::ending(format));
     return list_export::write(ide, {true, true}, format, target).ok() ? target : QString();
 }
 
@@ -296,6 +295,10 @@ QString csvExport(AppFolder& folder, ScriptedModal&) {
 
 QString excelExport(AppFolder& folder, ScriptedModal&) {
     return exportList(list_export::Format::Xlsx, folder);
+}
+
+QString spssExport(AppFolder& folder, ScriptedModal&) {
+    return exportList(list_export::Format::Sav, folder);
 }
 
 QString savedPdf(AppFolder& folder, ScriptedModal&) {
@@ -341,7 +344,8 @@ INSTANTIATE_TEST_SUITE_P(Files, Save,
                                                     backupIntoANewBackFolder},
                                            SaveCase{"backup_over_an_earlier_one", backupOverAnEarlierOne},
                                            SaveCase{"restore", restore}, SaveCase{"csv_export", csvExport},
-                                           SaveCase{"excel_export", excelExport}, SaveCase{"pdf", savedPdf},
+                                           SaveCase{"excel_export", excelExport},
+                                           SaveCase{"spss_export", spssExport}, SaveCase{"pdf", savedPdf},
                                            SaveCase{"launcher_copy_of_the_database", launcherFolder}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -328,7 +328,7 @@ TEST_P(Export, IsOwnerOnly) {
     folder.addExaminee(QStringLiteral("1"));
     RecordView ide(folder.databasePath(), QStringLiteral("IDE"));
     const QString target = folder.filePath(
-        c.format == list_export::Format::Csv ? QStringLiteral("list.csv") : QStringLiteral("list.xlsx"));
+        QStringLiteral("list") + list_export::ending(c.format));
     if (c.earlierFile) writeOpenFile(target, "earlier");
     ASSERT_TRUE(list_export::write(ide, {}, c.format, target).ok());
     EXPECT_GT(QFileInfo(target).size(), 7);
@@ -340,7 +340,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExportCase{"csv", list_export::Format::Csv, false},
                       ExportCase{"csv_over_a_file_others_could_read", list_export::Format::Csv, true},
                       ExportCase{"excel", list_export::Format::Xlsx, false},
-                      ExportCase{"excel_over_a_file_others_could_read", list_export::Format::Xlsx, true}),
+                      ExportCase{"excel_over_a_file_others_could_read", list_export::Format::Xlsx, true},
+                      ExportCase{"spss", list_export::Format::Sav, false},
+                      ExportCase{"spss_over_a_file_others_could_read", list_export::Format::Sav, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // In a folder every account may write to, another account watches for the

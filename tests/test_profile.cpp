@@ -6,17 +6,17 @@
 #include "data/value_text.h"
 #include "platform/report/preview_window.h"
 #include "report_text.h"
-#include "scoring/clinic_figures.h"
+#include "figures/clinic_figures.h"
 #include "scoring/data_r1.h"
 #include "scoring/data_r_profile.h"
 #include "scoring/frmk_lid.h"
 #include "scoring/frmk_lid_texts.h"
-#include "scoring/profile_statistics.h"
+#include "figures/profile_statistics.h"
 #include "scoring/profile_texts.h"
 #include "support/app_folder.h"
 #include "support/scripted_modal.h"
 #include "support/shots.h"
-#include "testing/item_key.h"
+#include "figures/item_key.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "data/data_store.h"
 #include "platform/modal.h"
-#include "scoring/clinic_figures.h"
+#include "figures/clinic_figures.h"
 #include "platform/single_instance.h"
 #include "shell/application.h"
 #include "shell/application_texts.h"

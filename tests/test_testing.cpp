@@ -7,7 +7,7 @@
 #include "support/typing.h"
 #include "testing/frm_test.h"
 #include "testing/frm_test_texts.h"
-#include "testing/item_key.h"
+#include "figures/item_key.h"
 #include "testing/option_keys.h"
 
 #include <gtest/gtest.h>

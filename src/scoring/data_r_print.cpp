@@ -146,6 +146,8 @@ void DataRPrint::addExports() {
                        exportAs(list_export::Format::Xlsx)});
     report_.addAction({QStringLiteral("csvButton"), export_texts::kCsv, export_texts::kCsvTip,
                        exportAs(list_export::Format::Csv)});
+    report_.addAction({QStringLiteral("spssButton"), export_texts::kSpss, export_texts::kSpssTip,
+                       exportAs(list_export::Format::Sav)});
 }
 
 void DataRPrint::DataReport_Initialize() {

@@ -2,7 +2,7 @@
 #include "data/left_to_right.h"
 
 #include "platform/fonts.h"
-#include "scoring/clinic_figures.h"
+#include "figures/clinic_figures.h"
 #include "scoring/frmk_lid_texts.h"
 #include "scoring/profile_texts.h"
 

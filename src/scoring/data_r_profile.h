@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/report/report.h"
-#include "scoring/profile_statistics.h"
+#include "figures/profile_statistics.h"
 
 #include <QString>
 

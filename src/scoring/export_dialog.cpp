@@ -71,14 +71,23 @@ list_export::Options ExportDialog::options() const {
 }
 
 QString ExportDialog::askForTarget() {
-    const bool csv = format_ == list_export::Format::Csv;
     platform::FileDialogRequest request;
     request.title = texts::kSaveTitle;
     request.directory = platform::documentsFolder();
     request.fileName = list_export::proposedFileName(clinic_, platform::now().date(), format_);
-    request.filter = csv ? texts::kCsvFilter : texts::kExcelFilter;
+    switch (format_) {
+    case list_export::Format::Csv:
+        request.filter = texts::kCsvFilter;
+        break;
+    case list_export::Format::Xlsx:
+        request.filter = texts::kExcelFilter;
+        break;
+    case list_export::Format::Sav:
+        request.filter = texts::kSpssFilter;
+        break;
+    }
     QString path = platform::modal().saveFileName(parentWidget(), request);
-    const QString ending = csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
+    const QString ending = list_export::ending(format_);
     if (!path.isEmpty() && !path.endsWith(ending, Qt::CaseInsensitive)) path += ending;
     return path;
 }

@@ -15,7 +15,7 @@
 #include "platform/twips.h"
 #include "scoring/data_r1.h"
 #include "scoring/data_r_print.h"
-#include "scoring/clinic_figures.h"
+#include "figures/clinic_figures.h"
 #include "scoring/data_r_profile.h"
 #include "scoring/frmk_lid_texts.h"
 #include "scoring/profile_texts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/form.h"
-#include "scoring/profile_statistics.h"
+#include "figures/profile_statistics.h"
 
 #include <array>
 

@@ -12,7 +12,7 @@
 #include "platform/modal.h"
 #include "platform/owner_only.h"
 #include "platform/storage.h"
-#include "scoring/clinic_figures.h"
+#include "figures/clinic_figures.h"
 #include "shell/application_texts.h"
 #include "shell/frm1.h"
 

@@ -14,7 +14,7 @@
 #include "platform/skin_engine.h"
 #include "platform/twips.h"
 #include "testing/frm_test_texts.h"
-#include "testing/item_key.h"
+#include "figures/item_key.h"
 #include "testing/option_keys.h"
 
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "testing/option_keys.h"
 
-#include "testing/item_key.h"
+#include "figures/item_key.h"
 
 #include <QtCore/qnamespace.h>
 

@@ -2,7 +2,7 @@
 // each scored examinee's and each complete sheet's part, under the stamp of
 // the records they were read from. The sums are made again from the parts as
 // they are taken up, so a kept file can never disagree with its own parts.
-#include "scoring/clinic_figures.h"
+#include "figures/clinic_figures.h"
 
 #include "data/data_store.h"
 #include "platform/descriptor.h"

@@ -1,4 +1,4 @@
-#include "scoring/clinic_figures.h"
+#include "figures/clinic_figures.h"
 
 #include "data/data_error.h"
 #include "data/data_store.h"

@@ -1,6 +1,6 @@
-#include "scoring/profile_statistics.h"
+#include "figures/profile_statistics.h"
 
-#include "testing/item_key.h"
+#include "figures/item_key.h"
 
 #include <algorithm>
 #include <cmath>

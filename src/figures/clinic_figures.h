@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scoring/profile_statistics.h"
+#include "figures/profile_statistics.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "testing/item_key.h"
+#include "figures/item_key.h"
 
 #include <algorithm>
 #include <cmath>
