@@ -7,6 +7,7 @@
 #include "data/data_store.h"
 #include "figures/clinic_figures.h"
 #include "scoring/data_r_profile.h"
+#include "scoring/kept_figures.h"
 #include "scoring/frmk_lid.h"
 #include "scoring/frmk_lid_texts.h"
 #include "support/bench_folder.h"
@@ -138,7 +139,7 @@ void ProfileFirstOpen(benchmark::State& state) {
                 const auto earlier = pentarix::DataStore::of(folder.databasePath());
                 while (!pentarix::profile::ClinicFigures::prepare(*earlier, pentarix::profile::ClinicFigures::kSliceRows)) {
                 }
-                if (!pentarix::profile::ClinicFigures::keepForNextSession())
+                if (!pentarix::profile::keepFiguresForNextSession())
                     return fail(state, "the earlier session kept no figures");
             }
             pentarix::FormSlotBase::discardAll();

@@ -10,6 +10,7 @@
 #include "scoring/data_r1.h"
 #include "scoring/data_r_profile.h"
 #include "scoring/frmk_lid.h"
+#include "scoring/kept_figures.h"
 #include "scoring/frmk_lid_texts.h"
 #include "figures/profile_statistics.h"
 #include "scoring/profile_texts.h"
@@ -599,7 +600,7 @@ TEST(KeptFiguresSession, AreTakenUpByTheNextSessionInsteadOfTheRecords) {
     fill(folder, DataSet{"kept", 23, 600, 13});
     std::shared_ptr<pentarix::DataStore> store;
     EXPECT_FALSE(nextSession(folder, store).takenUp());
-    ASSERT_TRUE(profile::ClinicFigures::keepForNextSession());
+    ASSERT_TRUE(profile::keepFiguresForNextSession());
     ASSERT_TRUE(QFileInfo(keptPath(folder)).isFile());
     // Kept only for the one account, as the records are.
     EXPECT_EQ(QFile::permissions(keptPath(folder)) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
@@ -608,7 +609,7 @@ TEST(KeptFiguresSession, AreTakenUpByTheNextSessionInsteadOfTheRecords) {
     EXPECT_TRUE(next.takenUp());
     expectFresh(next, *store, "taken up");
     // A session that changed nothing finds them kept already.
-    EXPECT_TRUE(profile::ClinicFigures::keepForNextSession());
+    EXPECT_TRUE(profile::keepFiguresForNextSession());
     EXPECT_TRUE(nextSession(folder, store).takenUp());
     store.reset();
     pentarix::FormSlotBase::discardAll();
@@ -619,7 +620,7 @@ TEST(KeptFiguresSession, GoBeforeTheRecordsChangeAndFollowTheSessionsOwnChanges)
     fill(folder, DataSet{"kept-own", 29, 600, 0});
     std::shared_ptr<pentarix::DataStore> store;
     nextSession(folder, store);
-    ASSERT_TRUE(profile::ClinicFigures::keepForNextSession());
+    ASSERT_TRUE(profile::keepFiguresForNextSession());
 
     // The next session begins taking them up, and deletes an examinee's
     // sheet meanwhile: his answers must not stay behind in the kept file.
@@ -639,7 +640,7 @@ TEST(KeptFiguresSession, GoBeforeTheRecordsChangeAndFollowTheSessionsOwnChanges)
     expectFresh(taken, *store, "own deletion while taking up");
 
     // Kept again at the end, without the deleted sheet.
-    ASSERT_TRUE(profile::ClinicFigures::keepForNextSession());
+    ASSERT_TRUE(profile::keepFiguresForNextSession());
     const profile::ClinicFigures& next = nextSession(folder, store);
     EXPECT_TRUE(next.takenUp());
     expectFresh(next, *store, "after the deletion");
@@ -654,7 +655,7 @@ TEST_P(KeptFigures, AreReadAgainFromTheRecordsWhenTheyCannotBeTrusted) {
     ASSERT_TRUE(QFile::copy(folder.databasePath(), earlier));
     folder.exec(QStringLiteral("UPDATE Answer SET \"5\" = '1' WHERE Code = 'P3'"));
     nextSession(folder, store);
-    ASSERT_TRUE(profile::ClinicFigures::keepForNextSession());
+    ASSERT_TRUE(profile::keepFiguresForNextSession());
     store.reset();
     pentarix::FormSlotBase::discardAll();
 

@@ -57,12 +57,17 @@ public:
     // Computed afresh from the file as it is now, sharing nothing with the
     // copy above: the yardstick the copy must equal.
     static ClinicFigures fresh(DataStore& store);
-    // Keeps the process's copy in a file beside the database when it is the
-    // file's as it is now, so that the next session takes it up in a few
-    // hundredths of a second instead of reading every answer sheet again.
-    // A copy that cannot be kept is simply read again next time: nothing
-    // is thrown. True when the file now holds the copy.
-    static bool keepForNextSession();
+    // What to keep in a file beside the database for the next session, which
+    // then takes it up in a few hundredths of a second instead of reading
+    // every answer sheet again: the process's copy, when it is the file's as
+    // it is now (no bytes when the file already holds it). Nothing when
+    // there is nothing to keep; never throws. The caller writes it, whole or
+    // not at all, readable by the operator alone.
+    struct KeptCopy {
+        QString path;
+        QByteArray bytes;
+    };
+    static std::optional<KeptCopy> copyToKeep();
     // The name of that file, beside the database.
     static constexpr const char* kKeptSuffix = "figures";
 

@@ -5,10 +5,8 @@
 #include "figures/clinic_figures.h"
 
 #include "data/data_store.h"
-#include "platform/descriptor.h"
-#include "platform/durable_file.h"
-#include "platform/files.h"
 
+#include <QFile>
 #include <QHash>
 
 #include <cstring>
@@ -94,7 +92,7 @@ bool headMatches(const QByteArray& bytes, const QByteArray& stamp) {
 } // namespace
 
 struct ClinicFigures::Kept {
-    std::unique_ptr<platform::Descriptor> fd;
+    std::unique_ptr<QFile> file;
     QString path;
     QByteArray stamp;
     QByteArray bytes;
@@ -115,16 +113,16 @@ struct ClinicFigures::Kept {
 void ClinicFigures::Forget::operator()(Kept* kept) const { delete kept; }
 
 ClinicFigures::KeptFile ClinicFigures::openKept(const QString& path, const QByteArray& stamp) {
-    auto fd = std::make_unique<platform::Descriptor>(platform::openForReading(path));
-    if (!fd->valid()) return nullptr;
-    const platform::FileStatus status = platform::statusOf(fd->get());
-    if (status.error != 0 || !status.regular || status.size < 16 || status.size > kLargestFile) return nullptr;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) return nullptr;
+    const qint64 size = file->size();
+    if (size < 16 || size > kLargestFile) return nullptr;
     KeptFile kept(new Kept());
-    kept->fd = std::move(fd);
+    kept->file = std::move(file);
     kept->path = path;
     kept->stamp = stamp;
-    kept->size = status.size;
-    kept->bytes.reserve(static_cast<qsizetype>(status.size));
+    kept->size = size;
+    kept->bytes.reserve(static_cast<qsizetype>(size));
     return kept;
 }
 
@@ -167,7 +165,7 @@ bool ClinicFigures::readKept(KeptFile& kept, int rows) {
         // anew what it reads.
         const QString path = kept->path;
         kept.reset();
-        platform::removeName(path);
+        QFile::remove(path);
         members_.clear();
         sheetsByRow_.clear();
         sheets_ = SheetSums();
@@ -180,16 +178,16 @@ bool ClinicFigures::readKept(KeptFile& kept, int rows) {
         const std::size_t had = static_cast<std::size_t>(k.bytes.size());
         const std::size_t want = std::min<std::size_t>(kReadPiece, static_cast<std::size_t>(k.size) - had);
         k.bytes.resize(static_cast<qsizetype>(had + want));
-        const platform::Transfer read = platform::readSome(k.fd->get(), k.bytes.data() + had, want);
-        if (read.error != 0 || read.bytes == 0) return damaged();
-        k.bytes.resize(static_cast<qsizetype>(had + read.bytes));
+        const qint64 read = k.file->read(k.bytes.data() + had, static_cast<qint64>(want));
+        if (read <= 0) return damaged();
+        k.bytes.resize(static_cast<qsizetype>(had + static_cast<std::size_t>(read)));
         if (had == 0 && !headMatches(k.bytes, k.stamp)) return damaged();
         // The check of the whole words read, taken as they come.
         const std::size_t words = std::min(static_cast<std::size_t>(k.bytes.size()), static_cast<std::size_t>(k.size) - 8) / 8 * 8;
         k.check = checkOf(k.bytes.constData() + k.checked, words - k.checked, k.check);
         k.checked = words;
         if (k.bytes.size() < k.size) return true;
-        k.fd.reset();
+        k.file.reset();
         if (!k.begin()) return damaged();
         members_.rowids.reserve(static_cast<std::size_t>(k.members));
         members_.parts.reserve(static_cast<std::size_t>(k.members));
@@ -304,36 +302,26 @@ QByteArray ClinicFigures::keptBytes(const QByteArray& stamp) const {
     return out;
 }
 
-bool ClinicFigures::keepForNextSession() {
+std::optional<ClinicFigures::KeptCopy> ClinicFigures::copyToKeep() {
     ClinicFigures& figures = instance();
     const std::shared_ptr<DataStore> store = figures.store_.lock();
-    if (!store) return false;
+    if (!store) return std::nullopt;
     try {
         // The stamp first: a write by another program after it is seen by
         // the update, and nothing is kept.
         const auto companion = store->companion(QString::fromLatin1(kKeptSuffix));
-        if (!companion || !figures.updateChanged(*store)) return false;
-        {
-            // Already kept under this stamp (a session that changed nothing).
-            const KeptFile kept = openKept(companion->path, companion->stamp);
-            if (kept) {
-                QByteArray head(static_cast<qsizetype>(sizeof kMark + 8) + companion->stamp.size(), Qt::Uninitialized);
-                const platform::Transfer read =
-                    platform::readSome(kept->fd->get(), head.data(), static_cast<std::size_t>(head.size()));
-                if (read.error == 0 && read.bytes == static_cast<std::size_t>(head.size()) &&
-                    headMatches(head, companion->stamp)) {
-                    return true;
-                }
-            }
+        if (!companion || !figures.updateChanged(*store)) return std::nullopt;
+        KeptCopy copy{companion->path, {}};
+        // Already kept under this stamp (a session that changed nothing).
+        QFile kept(companion->path);
+        if (kept.open(QIODevice::ReadOnly) &&
+            headMatches(kept.read(static_cast<qint64>(sizeof kMark + 8) + companion->stamp.size()), companion->stamp)) {
+            return copy;
         }
-        const QByteArray bytes = figures.keptBytes(companion->stamp);
-        platform::PartialFile file(companion->path);
-        if (!file.prepare()) return false;
-        if (platform::writeAll(file.descriptor(), bytes.constData(), static_cast<std::size_t>(bytes.size())) != 0)
-            return false;
-        return file.commit();
+        copy.bytes = figures.keptBytes(companion->stamp);
+        return copy;
     } catch (...) {
-        return false;
+        return std::nullopt;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/owner_only.h"
 #include "platform/storage.h"
 #include "figures/clinic_figures.h"
+#include "scoring/kept_figures.h"
 #include "shell/application_texts.h"
 #include "shell/frm1.h"
 
@@ -152,7 +153,7 @@ void prepareApplication(QApplication& app) {
     // Every window that closes brings the operator back to the main window.
     setMainWindow([]() -> Form& { return form<Frm1>(); });
     // Nothing to tell at the end: what is not kept is read again next time.
-    platform::setLastWork([] { profile::ClinicFigures::keepForNextSession(); });
+    platform::setLastWork([] { profile::keepFiguresForNextSession(); });
     // Standard buttons and file dialogs in Persian.
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_fa"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
