@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolButton>
 #include <QWidget>
 
@@ -547,6 +549,51 @@ INSTANTIATE_TEST_SUITE_P(
                       LongCase{"sav_cancelled_keeps_the_earlier_file", list_export::Format::Sav, true, true},
                       LongCase{"sav_cancelled_leaves_no_file", list_export::Format::Sav, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A killed export leaves no torn file under the target's name, only its
+// partial file beside it, which the next export to the same name clears.
+class KilledExport : public LongExport {
+protected:
+    static const char* nameOf(list_export::Format format) {
+        return format == list_export::Format::Xlsx ? "xlsx" : format == list_export::Format::Sav ? "sav" : "csv";
+    }
+};
+
+TEST_P(KilledExport, LeavesNoTornFileAndTheNextExportClearsItsPartialFile) {
+    const LongCase& c = GetParam();
+    registerLongList();
+    const QString target = folder.filePath(QStringLiteral("killed") + list_export::ending(c.format));
+    const QString partial = list_export::partialPath(target);
+    QProcess helper;
+    helper.start(QStringLiteral(PENTARIX_EXPORT_HELPER),
+                 {folder.databasePath(), target, QString::fromLatin1(nameOf(c.format))});
+    ASSERT_TRUE(helper.waitForStarted(10000));
+    // Killed as soon as the rows go into the partial file.
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(partial) && helper.state() == QProcess::Running && clock.elapsed() < 60000)
+        QThread::usleep(200);
+    ASSERT_TRUE(QFile::exists(partial)) << "the export never began writing: " << helper.readAllStandardError().toStdString();
+    helper.kill();
+    ASSERT_TRUE(helper.waitForFinished(10000));
+    ASSERT_EQ(helper.exitStatus(), QProcess::CrashExit) << "the export ended before the kill";
+    EXPECT_FALSE(QFile::exists(target)) << "a torn file under the target's name";
+
+    RecordView view(folder.databasePath(), QStringLiteral("IDE"));
+    QWidget owner;
+    owner.resize(400, 300);
+    owner.show();
+    const list_export::Result result = list_export::write(view, {true, true}, c.format, target, &owner);
+    ASSERT_TRUE(result.ok());
+    EXPECT_FALSE(QFile::exists(partial));
+    EXPECT_GT(QFileInfo(target).size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, KilledExport,
+                         ::testing::Values(LongCase{"csv", list_export::Format::Csv, false, false},
+                                           LongCase{"xlsx", list_export::Format::Xlsx, false, false},
+                                           LongCase{"sav", list_export::Format::Sav, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- SPSS
 
