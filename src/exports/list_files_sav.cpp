@@ -7,6 +7,7 @@
 
 #include <readstat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -71,6 +72,13 @@ QString itemLabel(int item, const QByteArray& text) {
 
 // An age or a score as the number it reads as; none for an empty or other text.
 std::optional<double> numberIn(const QString& text) {
+    // Ages and scores are a few Latin digits: read at once, the rest parsed.
+    if (!text.isEmpty() && text.size() <= 9 &&
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        int n = 0;
+        for (const QChar c : text) n = n * 10 + (c.unicode() - u'0');
+        return n;
+    }
     bool ok = false;
     const double n = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(n)) return std::nullopt;
@@ -78,6 +86,8 @@ std::optional<double> numberIn(const QString& text) {
 }
 
 std::optional<double> numberIn(const QByteArray& bytes) {
+    // Nearly every stored answer is one digit: read at once, the rest parsed.
+    if (bytes.size() == 1 && bytes[0] >= '0' && bytes[0] <= '9') return bytes[0] - '0';
     double n = 0;
     const auto [end, error] = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), n);
     if (error != std::errc() || end != bytes.constData() + bytes.size() || !std::isfinite(n)) {
