@@ -615,6 +615,31 @@ TEST(KeptFiguresSession, AreTakenUpByTheNextSessionInsteadOfTheRecords) {
     pentarix::FormSlotBase::discardAll();
 }
 
+// Taken up from the start of a session, beside the start's check of the
+// file: only what was kept, never the records.
+TEST(KeptFiguresSession, AreTakenUpAheadOnlyWhenKept) {
+    AppFolder folder;
+    fill(folder, DataSet{"kept-ahead", 37, 400, 0});
+    auto store = pentarix::DataStore::of(folder.databasePath());
+    EXPECT_EQ(profile::ClinicFigures::takeUpKept(*store, 64), profile::ClinicFigures::TakeUp::None)
+        << "nothing kept: the records are left for the reading after the check";
+    nextSession(folder, store);
+    ASSERT_TRUE(profile::keepFiguresForNextSession());
+
+    store.reset();
+    pentarix::FormSlotBase::discardAll();
+    store = pentarix::DataStore::of(folder.databasePath());
+    profile::ClinicFigures::TakeUp step = profile::ClinicFigures::TakeUp::More;
+    for (int calls = 0; step == profile::ClinicFigures::TakeUp::More && calls < 10000; ++calls)
+        step = profile::ClinicFigures::takeUpKept(*store, 64);
+    ASSERT_EQ(step, profile::ClinicFigures::TakeUp::Ready);
+    const profile::ClinicFigures& taken = profile::ClinicFigures::current(*store);
+    EXPECT_TRUE(taken.takenUp());
+    expectFresh(taken, *store, "taken up ahead");
+    store.reset();
+    pentarix::FormSlotBase::discardAll();
+}
+
 TEST(KeptFiguresSession, GoBeforeTheRecordsChangeAndFollowTheSessionsOwnChanges) {
     AppFolder folder;
     fill(folder, DataSet{"kept-own", 29, 600, 0});

@@ -258,6 +258,20 @@ bool ClinicFigures::prepare(DataStore& store, int rows) {
     return true;
 }
 
+ClinicFigures::TakeUp ClinicFigures::takeUpKept(DataStore& store, int rows) {
+    if (instance().store_.lock().get() == &store) return TakeUp::Ready;
+    const std::unique_ptr<Gathering>& g = gathering();
+    const bool underWay = g && g->figures.store_.lock().get() == &store;
+    if (underWay && !g->kept) return TakeUp::None;
+    if (!underWay) {
+        // Only a kept file that opens under the records' stamp begins it.
+        const auto companion = store.companion(QString::fromLatin1(kKeptSuffix));
+        if (!companion || !openKept(companion->path, companion->stamp)) return TakeUp::None;
+    }
+    if (prepare(store, rows)) return TakeUp::Ready;
+    return g && g->kept ? TakeUp::More : TakeUp::None;
+}
+
 bool ClinicFigures::readMore(DataStore& store, int& phase, std::optional<std::int64_t>& after, int rows) {
     Words words;
     try {
@@ -487,6 +501,24 @@ std::optional<StoredExaminee> ClinicFigures::examinee(DataStore& store, const QS
         throw DataStore::storageError(e);
     }
     return e;
+}
+
+void takeUpKeptFiguresAhead(QObject* owner, const std::shared_ptr<DataStore>& store) {
+    auto* timer = new QTimer(owner);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, weak = store->weak_from_this()] {
+        ClinicFigures::TakeUp step = ClinicFigures::TakeUp::None;
+        try {
+            if (const std::shared_ptr<DataStore> open = weak.lock())
+                step = ClinicFigures::takeUpKept(*open, ClinicFigures::kSliceRows);
+        } catch (...) {
+            step = ClinicFigures::TakeUp::None;
+        }
+        if (step == ClinicFigures::TakeUp::More) return;
+        timer->stop();
+        timer->deleteLater();
+    });
+    timer->start();
 }
 
 void readFiguresAhead(QObject* owner, const std::shared_ptr<DataStore>& store) {

@@ -51,6 +51,13 @@ public:
     // so that the profile finds them ready: true once the process's copy is
     // the file's (current() then reads no more than what changed since).
     static bool prepare(DataStore& store, int rows);
+    // Takes up a few times `rows` more of what an earlier session kept,
+    // reading none of the records: Ready once the process's copy is the
+    // file's, More while there is more to take up, None when nothing kept
+    // can be (none kept, or kept for other records, or a read of the records
+    // already under way).
+    enum class TakeUp { Ready, More, None };
+    static TakeUp takeUpKept(DataStore& store, int rows);
     // Rows read a slice at a time: a slice of answer sheets takes a few
     // hundredths of a second.
     static constexpr int kSliceRows = 4096;
@@ -156,6 +163,11 @@ private:
 // of the profile's need, which the profile then finds done. A failure stops
 // it; the profile tells it when it reads the figures itself.
 void readFiguresAhead(QObject* owner, const std::shared_ptr<DataStore>& store);
+// Takes up, between window events and from the start, what an earlier
+// session kept: a few hundredths of a second even for a large clinic, and
+// no records read beside the start's check. Stops when nothing kept can be
+// taken up; the reading ahead after the check then reads the records.
+void takeUpKeptFiguresAhead(QObject* owner, const std::shared_ptr<DataStore>& store);
 
 } // namespace profile
 } // namespace pentarix

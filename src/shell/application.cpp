@@ -176,6 +176,12 @@ bool startApplication() {
             // leaves the folders alone.
             removeOwnLeftoverCopies();
             main.show();
+            // What an earlier session kept of the profile's figures is taken
+            // up at once; the records are read only after the check.
+            try {
+                profile::takeUpKeptFiguresAhead(&main, DataStore::of(path));
+            } catch (...) {
+            }
             checkDatabaseBesideTheWindows(path);
             fonts::finishWarmup();
             // Told once, over the main window; the operator goes on working.
