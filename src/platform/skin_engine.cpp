@@ -84,7 +84,9 @@ void SkinEngine::ApplySkinToWindow(QWidget* window) {
     if (!window) return;
     // A plain widget window paints a skin's background picture only when asked to.
     window->setAttribute(Qt::WA_StyledBackground, true);
-    window->setStyleSheet(styleSheet());
+    // The same sheet again would restyle every control for nothing.
+    const QString sheet = styleSheet();
+    if (window->styleSheet() != sheet) window->setStyleSheet(sheet);
 }
 
 } // namespace pentarix

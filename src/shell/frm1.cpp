@@ -52,6 +52,11 @@ Frm1::Frm1() {
     // font scan that the first text box waits for.
     openViews();
     webAddressPicture_ = platform::picture(QStringLiteral("web_address"));
+    // The clinic's skin before the controls: each control is made under its
+    // style sheet once, instead of every control being restyled when the
+    // sheet is set on a window that holds them all.
+    Skin1 = new SkinEngine(this);
+    ApplyTheme(this, *Skin1, Adodc1->currentText(Adodc1->columnIndex(QStringLiteral("TH"))));
     buildControls();
     wire();
     bindViews();
@@ -87,7 +92,6 @@ void Frm1::buildControls() {
     twips::place(Picture1, 720, 6540, 6270, 690);
 
     Text1 = hiddenBox(this, "Text1");
-    Skin1 = new SkinEngine(this);
 
     // Only the window's and the menu column's own backgrounds clear the hint:
     // a move over any other control stops there.
