@@ -30,6 +30,13 @@ cp -u "$prefix"/bin/Qt6{Core,Gui,Widgets,PrintSupport,Test}.dll "$prefix"/runtim
 cp -u "$prefix"/plugins/platforms/q{windows,offscreen}.dll "$tests/platforms/"
 cp -u "$prefix"/plugins/styles/*.dll "$tests/styles/"
 cp -u "$prefix"/plugins/imageformats/*.dll "$tests/imageformats/"
+# The Persian fonts and Qt's Persian translation, as beside the program: the
+# tests draw and read the same words and faces the operator sees.
+app=$windows/app
+# The booklet's page pictures too, which its window shows.
+rm -rf "$tests/fonts" "$tests/translations" "$tests/booklet"
+cp -r "$app/fonts" "$app/translations" "$app/booklet" "$tests/"
+cp "$app/qt.conf" "$tests/"
 
 export WINEPREFIX=${WINEPREFIX:-$out/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
