@@ -1,3 +1,4 @@
+#include "data/data_store.h"
 #include "data/sqlite.h"
 #include "maintenance/backup.h"
 #include "maintenance/exit_handover.h"
@@ -1038,6 +1039,29 @@ TEST_F(Maintenance, RestoreIsAskedAndOnlyYesReplacesTheDatabase) {
     EXPECT_EQ(bytesOf(folder.databasePath()), bytesOf(backup));
     EXPECT_FALSE(QFile::exists(folder.databasePath() + QStringLiteral("-journal")));
     EXPECT_EQ(folder.scalar(QStringLiteral("SELECT group_concat(Code) FROM IDE")), QStringLiteral("old"));
+}
+
+// The program's own store holds the database open while the operator
+// restores a backup over it: the restore replaces the file all the same
+// (Windows refuses to replace a file that is open), and the store then reads
+// the restored records, never the replaced ones.
+TEST_F(Maintenance, RestoreUnderTheOpenStoreReplacesTheFileAndTheStoreReadsIt) {
+    const QString backup = folder.filePath(QStringLiteral("before.mdbB"));
+    folder.addExaminee(QStringLiteral("old"));
+    ASSERT_TRUE(QFile::copy(folder.databasePath(), backup));
+    folder.addExaminee(QStringLiteral("new"));
+    const auto store = pentarix::DataStore::of(pentarix::DataStore::defaultPath());
+    const auto& ide = store->table(QStringLiteral("IDE"));
+    ASSERT_EQ(store->head(ide, store->version(ide)).count, 2);
+
+    Frmbackup& w = loadBackup();
+    w.Text2->setText(backup);
+    modal.messageAnswers = {answer::kYes};
+    w.VisualButtonEx3->click();
+    EXPECT_EQ(modal.messages(), QStringList({texts::kRestoreQuestion, texts::kRestoreDone}));
+    EXPECT_EQ(bytesOf(folder.databasePath()), bytesOf(backup));
+    std::uint64_t version = store->version(ide);
+    EXPECT_EQ(store->rows(ide, version)->size(), 1);
 }
 
 // The numbers written in a text, whole.
