@@ -8,6 +8,7 @@
 #include "maintenance/frmbackup_texts.h"
 #include "platform/clock.h"
 #include "platform/durable_file.h"
+#include "platform/files.h"
 #include "platform/skin_engine.h"
 #include "platform/twips.h"
 #include "shell/frm1.h"
@@ -48,6 +49,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -281,6 +283,22 @@ TEST_F(Maintenance, BackupFailureDoesNotSpeakOfARestore) {
 
 // A backup named as the live database itself, however the name is spelled,
 // is refused: the copy would take the place of the file the program has open.
+// Whether links made in the folder lead where they point. Wine's links do
+// not (it keeps no reparse points); on Windows itself an account needs the
+// right to make them.
+bool linksLead(const QString& folder) {
+    const QDir dir(folder);
+    const QString pointedAt = dir.filePath(QStringLiteral("link-probe-target"));
+    const QString link = dir.filePath(QStringLiteral("link-probe"));
+    dir.mkdir(QStringLiteral("link-probe-target"));
+    writeBytes(QDir(pointedAt).filePath(QStringLiteral("inside")), QByteArrayLiteral("inside"));
+    const bool leads = pentarix::platform::makeLink(pointedAt, link) == 0 &&
+                       QFileInfo(QDir(link).filePath(QStringLiteral("inside"))).isFile();
+    pentarix::platform::removeName(link);
+    QDir(pointedAt).removeRecursively();
+    return leads;
+}
+
 struct SelfCase {
     const char* name;
     std::function<QString(const AppFolder&)> target;
@@ -289,6 +307,8 @@ struct SelfCase {
 class BackupOntoTheDatabase : public Maintenance, public ::testing::WithParamInterface<SelfCase> {};
 
 TEST_P(BackupOntoTheDatabase, IsRefusedAndTheDatabaseIsLeftAlone) {
+    if (std::string_view(GetParam().name) == "through_a_linked_folder" && !linksLead(folder.path()))
+        GTEST_SKIP() << "this system makes no links that lead where they point";
     folder.addExaminee(QStringLiteral("mine"));
     const QString target = GetParam().target(folder);
     ASSERT_FALSE(target.isEmpty());
@@ -319,7 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SelfCase{"through_a_linked_folder",
                                [](const AppFolder& f) {
                                    const QString link = f.filePath(QStringLiteral("data"));
-                                   return QFile::link(f.filePath(QStringLiteral("Pentarix")), link)
+                                   const QString linked = f.filePath(QStringLiteral("Pentarix"));
+                                   return pentarix::platform::makeLink(linked, link) == 0
                                               ? link + QStringLiteral("/Pentarix.mdb")
                                               : QString();
                                }},
@@ -345,7 +366,7 @@ TEST_P(LeftoverPartialLink, IsRemovedAndTheBackupIsMade) {
     const QString target = folder.filePath(QStringLiteral("b.mdbB"));
     const QString pointedAt = folder.filePath(QStringLiteral("elsewhere"));
     if (GetParam().pointsAtAFile) writeBytes(pointedAt, QByteArrayLiteral("left elsewhere"));
-    ASSERT_TRUE(QFile::link(pointedAt, pentarix::partialCopyPath(target)));
+    ASSERT_EQ(pentarix::platform::makeLink(pointedAt, pentarix::partialCopyPath(target)), 0);
     EXPECT_EQ(pentarix::CopyFileInChunks(folder.databasePath(), target), 1)
         << modal.messages().join(u'|').toStdString();
     EXPECT_EQ(bytesOf(target), bytesOf(folder.databasePath()));
@@ -562,6 +583,11 @@ std::vector<QString> placeOperatorFiles(const AppFolder& folder, const QString& 
         const QDir dir(folder.filePath(QString::fromLatin1(folderName)));
         for (const OperatorFile& file : operatorFiles) {
             const QString path = dir.filePath(QString::fromLatin1(file.name));
+            // A file system that folds case (Windows) reads a name that
+            // differs only in case as the partial file's own: no operator
+            // file of that name can stand beside it.
+            if (QFileInfo(path).exists()) continue;
+            if (file.kind == OperatorFile::Link && !linksLead(folder.path())) continue;
             switch (file.kind) {
             case OperatorFile::File:
                 writeBytes(path, QByteArray(file.name));
@@ -570,7 +596,7 @@ std::vector<QString> placeOperatorFiles(const AppFolder& folder, const QString& 
                 EXPECT_TRUE(dir.mkdir(QString::fromLatin1(file.name)));
                 break;
             case OperatorFile::Link:
-                EXPECT_TRUE(QFile::link(linkTarget, path));
+                EXPECT_EQ(pentarix::platform::makeLink(linkTarget, path), 0);
                 break;
             }
             placed.push_back(path);
