@@ -850,6 +850,7 @@ void PeakMemory(benchmark::State& state) {
         }
     }
     if (stages.peakMB.size() != 3) return;
+    if (stages.peakMB["scoring"] <= 0) return fail(state, "the system gave no reading of peak memory");
     const double peak = stages.peakMB["scoring"];
     state.counters["start_MB"] = stages.peakMB["start"];
     state.counters["lookup_MB"] = stages.peakMB["lookup"];

@@ -1,6 +1,8 @@
 // Program start until the main window is shown, beside the start of a minimal
 // Qt window program, both as whole processes with 0 examinees: on the
-// offscreen platform and on an X display (xcb). Each iteration starts the
+// offscreen platform and on an X display (xcb; on Windows, the windows
+// platform, which Wine draws on the display it was started on). Each
+// iteration starts the
 // program and the minimal window showing Persian text one after the other,
 // so both meet the same load of the machine; x_minimal is the program's
 // median time over the minimal window's median.
@@ -109,15 +111,15 @@ double median(std::vector<double> values) {
     return *middle;
 }
 
-// range(0): 0 offscreen, 1 xcb.
+// range(0): 0 offscreen, 1 the desktop's platform on the X display.
 void StartBesideMinimalWindow(benchmark::State& state) {
-    const bool xcb = state.range(0) == 1;
+    const bool desktop = state.range(0) == 1;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (xcb) {
+    if (desktop) {
         const QString display = virtualDisplay().display();
         if (display.isEmpty()) return pentarix::bench::fail(state, "no X display, and no Xvfb to make one");
         environment.insert(QStringLiteral("DISPLAY"), display);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral(PENTARIX_DESKTOP_PLATFORM));
     } else {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
@@ -139,7 +141,8 @@ void StartBesideMinimalWindow(benchmark::State& state) {
     state.counters["program_ms"] = median(program) * 1e3;
     state.counters["minimal_ms"] = median(minimal) * 1e3;
     state.counters["x_minimal"] = median(program) / median(minimal);
-    state.SetLabel(std::string(xcb ? "xcb" : "offscreen") + ", 0 examinees; target x_minimal <= 1.5");
+    state.SetLabel(std::string(desktop ? PENTARIX_DESKTOP_PLATFORM : "offscreen") +
+                   ", 0 examinees; target x_minimal <= 1.5");
 }
 
 BENCHMARK(StartBesideMinimalWindow)

@@ -3,6 +3,9 @@
 // shows one line of Persian text, so it pays the font scan and shaping that
 // any program showing text pays.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
@@ -12,6 +15,11 @@ int main(int argc, char* argv[]) {
     QWidget window;
     window.resize(713, 579);
     if (QApplication::arguments().contains(QStringLiteral("--text"))) {
+        // A system without the face (Windows) has its file beside the
+        // program, as the program has: loading it is part of the start.
+        const QString face =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fonts/nazlib.ttf"));
+        if (QFile::exists(face)) QFontDatabase::addApplicationFont(face);
         auto* label = new QLabel(QStringLiteral("ثبت نام آزمودنی"), &window);
         QFont font(QStringLiteral("Nazli"));
         font.setPointSize(12);

@@ -1,5 +1,7 @@
 #include "data/data_error.h"
 #include "data/data_store.h"
+#include "data/sqlite.h"
+#include "platform/files.h"
 #include "support/app_folder.h"
 
 #include <gtest/gtest.h>
@@ -67,5 +69,61 @@ TEST(DataStore, MissingFieldIsNamed) {
         EXPECT_TRUE(e.description().contains(QLatin1String("Theme.Adress")));
     }
 }
+
+} // namespace
+
+namespace {
+
+// A file released while the process's own store holds it open: what becomes
+// of the name meanwhile, and what the store must read afterwards.
+struct ReleaseCase {
+    const char* name;
+    bool replaced; // a copy with one examinee more is put in the file's place
+};
+
+class Released : public ::testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(Released, TheFileCanBeReplacedAndTheStoreReadsWhatTheNameThenHolds) {
+    AppFolder folder;
+    folder.addExaminee(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("كريم"));
+    const QString database = folder.databasePath();
+    const auto store = DataStore::of(database);
+    const auto& ide = store->table(QStringLiteral("IDE"));
+    ASSERT_EQ(store->head(ide, store->version(ide)).count, 1);
+
+    const QString copy = folder.filePath(QStringLiteral("copy.mdb"));
+    ASSERT_TRUE(QFile::copy(database, copy));
+    {
+        const pentarix::sql::FileReleased released(database);
+        if (GetParam().replaced) {
+            folder.addExaminee(QStringLiteral("2")); // into the file still under the name
+            ASSERT_TRUE(QFile::remove(copy));
+            ASSERT_TRUE(QFile::copy(database, copy));
+            folder.exec(QStringLiteral("DELETE FROM IDE WHERE Code = '2'"));
+            // Windows refuses this while any connection holds the file open.
+            EXPECT_EQ(pentarix::platform::renameOver(copy, database), 0);
+        }
+    }
+    const int expected = GetParam().replaced ? 2 : 1;
+    std::uint64_t version = store->version(ide);
+    EXPECT_EQ(store->rows(ide, version)->size(), expected);
+    // The store's own comparison of names works on the connection opened
+    // again: Arabic kaf and yeh match the Persian letters.
+    int first = -1;
+    for (int c = 0; c < ide.width(); ++c) {
+        const QString& column = ide.columns[static_cast<std::size_t>(c)].name;
+        if (column.compare(QLatin1String("FName"), Qt::CaseInsensitive) == 0) first = c;
+    }
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(store->matching(ide, first, QStringLiteral("کریم"))->size(), 1);
+}
+
+const ReleaseCase kReleaseCases[] = {
+    {"replaced_meanwhile", true},
+    {"left_as_it_was", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Released, ::testing::ValuesIn(kReleaseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 
@@ -239,9 +240,19 @@ std::optional<QByteArray> runAndKill(const AppFolder& folder, quint32 seed, int 
     helper.setProgram(QStringLiteral(PENTARIX_RECORDS_HELPER));
     helper.setArguments({folder.path(), QString::number(seed + static_cast<quint32>(done) * 7919u)});
     helper.start();
+    // Lines as the helper wrote them: a Windows program's text output ends
+    // its lines with CR LF.
     QByteArray output;
-    while (!output.contains("ready\n") && helper.waitForReadyRead(30000)) {
+    const auto readOutput = [&helper, &output] {
         output += helper.readAllStandardOutput();
+        output.replace("\r\n", "\n");
+    };
+    // The helper reports its operations as it goes: a wait for "ready" that
+    // restarted with every line could last as long as the helper runs.
+    const QDeadlineTimer start(30000);
+    while (!output.contains("ready\n") && !start.hasExpired() &&
+           helper.waitForReadyRead(static_cast<int>(start.remainingTime()))) {
+        readOutput();
     }
     if (!output.contains("ready\n")) {
         ADD_FAILURE() << "kill " << done << ": the helper did not start\n" << helper.readAllStandardError().toStdString();
@@ -258,7 +269,8 @@ std::optional<QByteArray> runAndKill(const AppFolder& folder, quint32 seed, int 
         ADD_FAILURE() << "kill " << done << ": the helper did not end when killed";
         return std::nullopt;
     }
-    return output + helper.readAllStandardOutput();
+    readOutput();
+    return output;
 }
 
 // The records: a rule is broken by this kill when a row breaks it that did

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -116,7 +118,11 @@ TEST(LeftToRight, FragmentsKeepTheirOrderInAWrappedLineOfARealBox) {
 TEST(LeftToRight, APathOnALineOfItsOwnIsARightToLeftLineWithThePathWhole) {
     const QString line = pentarix::shownPath(QStringLiteral("/tmp/x.mdb"));
     EXPECT_TRUE(line.isRightToLeft());
-    EXPECT_TRUE(line.contains(QStringLiteral("/tmp/x.mdb")));
+    // Whole, as the system writes it (on Windows, on the current drive with
+    // backslashes).
+    const QString whole =
+        QDir::toNativeSeparators(QFileInfo(QStringLiteral("/tmp/x.mdb")).absoluteFilePath());
+    EXPECT_TRUE(line.contains(whole)) << line.toStdString();
     EXPECT_TRUE(pentarix::leftToRight(QStringLiteral("--folder")).isRightToLeft());
 }
 

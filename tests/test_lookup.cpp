@@ -407,4 +407,14 @@ TEST_F(LargeLookup, ADeletionWhileTheGridFillsLeavesEveryOtherRowInOrder) {
     EXPECT_EQ(gridCodes(w), codes(1, kRows, victim));
 }
 
+// An operator who leaves the window before its grid is filled is told
+// nothing: the grid stops reading the rows of a view that closed.
+TEST_F(LargeLookup, LeavingWhileTheGridFillsShowsNoBox) {
+    FrmCode& w = open();
+    ASSERT_FALSE(w.DataGrid1Rows->isFilled());
+    w.Command6->click();
+    for (int round = 0; round < 200; ++round) QCoreApplication::processEvents();
+    EXPECT_EQ(modal.messages(), QStringList());
+}
+
 } // namespace

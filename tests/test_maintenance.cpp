@@ -1,3 +1,4 @@
+#include "data/data_store.h"
 #include "data/sqlite.h"
 #include "maintenance/backup.h"
 #include "maintenance/exit_handover.h"
@@ -7,6 +8,7 @@
 #include "maintenance/frmbackup_texts.h"
 #include "platform/clock.h"
 #include "platform/durable_file.h"
+#include "platform/files.h"
 #include "platform/skin_engine.h"
 #include "platform/twips.h"
 #include "shell/frm1.h"
@@ -47,6 +49,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -280,6 +283,22 @@ TEST_F(Maintenance, BackupFailureDoesNotSpeakOfARestore) {
 
 // A backup named as the live database itself, however the name is spelled,
 // is refused: the copy would take the place of the file the program has open.
+// Whether links made in the folder lead where they point. Wine's links do
+// not (it keeps no reparse points); on Windows itself an account needs the
+// right to make them.
+bool linksLead(const QString& folder) {
+    const QDir dir(folder);
+    const QString pointedAt = dir.filePath(QStringLiteral("link-probe-target"));
+    const QString link = dir.filePath(QStringLiteral("link-probe"));
+    dir.mkdir(QStringLiteral("link-probe-target"));
+    writeBytes(QDir(pointedAt).filePath(QStringLiteral("inside")), QByteArrayLiteral("inside"));
+    const bool leads = pentarix::platform::makeLink(pointedAt, link) == 0 &&
+                       QFileInfo(QDir(link).filePath(QStringLiteral("inside"))).isFile();
+    pentarix::platform::removeName(link);
+    QDir(pointedAt).removeRecursively();
+    return leads;
+}
+
 struct SelfCase {
     const char* name;
     std::function<QString(const AppFolder&)> target;
@@ -288,6 +307,8 @@ struct SelfCase {
 class BackupOntoTheDatabase : public Maintenance, public ::testing::WithParamInterface<SelfCase> {};
 
 TEST_P(BackupOntoTheDatabase, IsRefusedAndTheDatabaseIsLeftAlone) {
+    if (std::string_view(GetParam().name) == "through_a_linked_folder" && !linksLead(folder.path()))
+        GTEST_SKIP() << "this system makes no links that lead where they point";
     folder.addExaminee(QStringLiteral("mine"));
     const QString target = GetParam().target(folder);
     ASSERT_FALSE(target.isEmpty());
@@ -318,7 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SelfCase{"through_a_linked_folder",
                                [](const AppFolder& f) {
                                    const QString link = f.filePath(QStringLiteral("data"));
-                                   return QFile::link(f.filePath(QStringLiteral("Pentarix")), link)
+                                   const QString linked = f.filePath(QStringLiteral("Pentarix"));
+                                   return pentarix::platform::makeLink(linked, link) == 0
                                               ? link + QStringLiteral("/Pentarix.mdb")
                                               : QString();
                                }},
@@ -344,7 +366,7 @@ TEST_P(LeftoverPartialLink, IsRemovedAndTheBackupIsMade) {
     const QString target = folder.filePath(QStringLiteral("b.mdbB"));
     const QString pointedAt = folder.filePath(QStringLiteral("elsewhere"));
     if (GetParam().pointsAtAFile) writeBytes(pointedAt, QByteArrayLiteral("left elsewhere"));
-    ASSERT_TRUE(QFile::link(pointedAt, pentarix::partialCopyPath(target)));
+    ASSERT_EQ(pentarix::platform::makeLink(pointedAt, pentarix::partialCopyPath(target)), 0);
     EXPECT_EQ(pentarix::CopyFileInChunks(folder.databasePath(), target), 1)
         << modal.messages().join(u'|').toStdString();
     EXPECT_EQ(bytesOf(target), bytesOf(folder.databasePath()));
@@ -561,6 +583,11 @@ std::vector<QString> placeOperatorFiles(const AppFolder& folder, const QString& 
         const QDir dir(folder.filePath(QString::fromLatin1(folderName)));
         for (const OperatorFile& file : operatorFiles) {
             const QString path = dir.filePath(QString::fromLatin1(file.name));
+            // A file system that folds case (Windows) reads a name that
+            // differs only in case as the partial file's own: no operator
+            // file of that name can stand beside it.
+            if (QFileInfo(path).exists()) continue;
+            if (file.kind == OperatorFile::Link && !linksLead(folder.path())) continue;
             switch (file.kind) {
             case OperatorFile::File:
                 writeBytes(path, QByteArray(file.name));
@@ -569,7 +596,7 @@ std::vector<QString> placeOperatorFiles(const AppFolder& folder, const QString& 
                 EXPECT_TRUE(dir.mkdir(QString::fromLatin1(file.name)));
                 break;
             case OperatorFile::Link:
-                EXPECT_TRUE(QFile::link(linkTarget, path));
+                EXPECT_EQ(pentarix::platform::makeLink(linkTarget, path), 0);
                 break;
             }
             placed.push_back(path);
@@ -1038,6 +1065,29 @@ TEST_F(Maintenance, RestoreIsAskedAndOnlyYesReplacesTheDatabase) {
     EXPECT_EQ(bytesOf(folder.databasePath()), bytesOf(backup));
     EXPECT_FALSE(QFile::exists(folder.databasePath() + QStringLiteral("-journal")));
     EXPECT_EQ(folder.scalar(QStringLiteral("SELECT group_concat(Code) FROM IDE")), QStringLiteral("old"));
+}
+
+// The program's own store holds the database open while the operator
+// restores a backup over it: the restore replaces the file all the same
+// (Windows refuses to replace a file that is open), and the store then reads
+// the restored records, never the replaced ones.
+TEST_F(Maintenance, RestoreUnderTheOpenStoreReplacesTheFileAndTheStoreReadsIt) {
+    const QString backup = folder.filePath(QStringLiteral("before.mdbB"));
+    folder.addExaminee(QStringLiteral("old"));
+    ASSERT_TRUE(QFile::copy(folder.databasePath(), backup));
+    folder.addExaminee(QStringLiteral("new"));
+    const auto store = pentarix::DataStore::of(pentarix::DataStore::defaultPath());
+    const auto& ide = store->table(QStringLiteral("IDE"));
+    ASSERT_EQ(store->head(ide, store->version(ide)).count, 2);
+
+    Frmbackup& w = loadBackup();
+    w.Text2->setText(backup);
+    modal.messageAnswers = {answer::kYes};
+    w.VisualButtonEx3->click();
+    EXPECT_EQ(modal.messages(), QStringList({texts::kRestoreQuestion, texts::kRestoreDone}));
+    EXPECT_EQ(bytesOf(folder.databasePath()), bytesOf(backup));
+    std::uint64_t version = store->version(ide);
+    EXPECT_EQ(store->rows(ide, version)->size(), 1);
 }
 
 // The numbers written in a text, whole.

@@ -7,6 +7,8 @@
 #include "platform/files.h"
 #include "platform/single_instance.h"
 
+#include "support/system.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace platform = pentarix::platform;
 using platform::PartialFile;
@@ -136,6 +140,26 @@ TEST_P(InAPlace, ALibraryWritesThePartialFileThroughItsPrivateName) {
     EXPECT_EQ(namesIn(folder), QStringList{QFileInfo(target).fileName()});
 }
 
+// The spreadsheet library is a C library: it opens its output with the C
+// library's fopen(), which on Windows reads the name in the ANSI code page.
+TEST_P(InAPlace, ACLibraryOpensThePartialFileByItsPrivateName) {
+    const QByteArray content = contentOf(70000, 'c');
+    {
+        PartialFile partial(target);
+        ASSERT_TRUE(partial.prepare()) << partial.error();
+        const QByteArray name = QFile::encodeName(platform::privateNameOf(partial.descriptor()));
+        ASSERT_FALSE(name.isEmpty());
+        std::FILE* library = std::fopen(name.constData(), "wb");
+        ASSERT_NE(library, nullptr) << name.toStdString() << ": " << std::strerror(errno);
+        EXPECT_EQ(std::fwrite(content.constData(), 1, static_cast<std::size_t>(content.size()), library),
+                  static_cast<std::size_t>(content.size()));
+        ASSERT_EQ(std::fclose(library), 0);
+        ASSERT_TRUE(partial.commit()) << partial.error();
+    }
+    EXPECT_EQ(bytesOf(target), content);
+    EXPECT_EQ(namesIn(folder), QStringList{QFileInfo(target).fileName()});
+}
+
 TEST_P(InAPlace, AReplaceThatMustNotReplaceLeavesTheExistingFile) {
     const QByteArray older("the older list");
     ASSERT_TRUE(writeFile(target, older));
@@ -196,6 +220,21 @@ TEST_P(InAPlace, APartialFileOfALiveSaveStaysAndOneOfAKilledSaveGoes) {
     EXPECT_EQ(platform::removeLeftoverPartial(partialName), 0);
     EXPECT_FALSE(QFile::exists(partialName));
     EXPECT_TRUE(namesIn(folder).isEmpty());
+}
+
+// A library that writes the partial file opens it by its name: its own
+// opening must be free to write every byte while the save holds the file,
+// and the file must still count as held.
+TEST_P(InAPlace, ASecondOpeningWritesThePartialFileOfALiveSaveWhichStaysHeld) {
+    const QString partialName = PartialFile::partialPathOf(target);
+    Holder save({QStringLiteral("partial"), target});
+    ASSERT_EQ(save.said(), QByteArray("holding"));
+
+    const QByteArray content = contentOf(70000, 'l');
+    EXPECT_EQ(pentarix::test::writeThroughASecondOpening(partialName, content), QString());
+    EXPECT_EQ(bytesOf(partialName), content);
+    EXPECT_EQ(platform::removeLeftoverPartial(partialName), EBUSY);
+    EXPECT_TRUE(QFile::exists(partialName));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -359,6 +359,13 @@ INSTANTIATE_TEST_SUITE_P(
         Missing{"pictures_of_another_name",
                 [](const QString&, const QString& pages) {
                     QDir().rename(pages, pages + QStringLiteral(" 2"));
+                }},
+        // A file under the booklet's name that is no PDF, as the PDF engine
+        // refuses it.
+        Missing{"not_a_pdf",
+                [](const QString& booklet, const QString&) {
+                    QFile file(booklet);
+                    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write("not a booklet");
                 }}),
     [](const ::testing::TestParamInfo<Missing>& info) { return std::string(info.param.name); });
 

@@ -22,14 +22,11 @@ PENTARIX_WINDOWS_TESTS=ON "$root/scripts/windows/build.sh"
 
 windows=$out/windows
 [[ -f "$windows/CTestTestfile.cmake" ]] || fail "no tests in $windows"
-# The test programs find Qt's libraries, its plugins and the compiler's
-# run-time libraries beside them, as the program does.
-tests=$windows/tests
-mkdir -p "$tests/platforms" "$tests/styles" "$tests/imageformats"
-cp -u "$prefix"/bin/Qt6{Core,Gui,Widgets,PrintSupport,Test}.dll "$prefix"/runtime/*.dll "$tests/"
-cp -u "$prefix"/plugins/platforms/q{windows,offscreen}.dll "$tests/platforms/"
-cp -u "$prefix"/plugins/styles/*.dll "$tests/styles/"
-cp -u "$prefix"/plugins/imageformats/*.dll "$tests/imageformats/"
+# The test programs find beside them what the program has beside it: Qt's
+# libraries, the fonts, the translation, the booklet's pictures.
+# shellcheck source=runtime.sh
+source "$root/scripts/windows/runtime.sh"
+place_runtime "$windows/tests"
 
 export WINEPREFIX=${WINEPREFIX:-$out/wine}
 export WINEDEBUG=${WINEDEBUG:--all}

@@ -105,28 +105,41 @@ cmake_cross() {
 
 # --- SQLite (the amalgamation made from Debian's source) --------------------
 v=$(apt-cache showsrc sqlite3 | awk '/^Version:/{print $2; exit}')
-if ! done_mark sqlite3 "$v"; then
+# Debian's own build options where they change what the program or its tests
+# see: the dbstat table (the damage tests read page numbers from it), deleted
+# records overwritten on disk, the math functions, LIKE never matching a
+# blob, URI file names, as many bound values. (`sqlite3 :memory: 'PRAGMA
+# compile_options'` lists Debian's.) A change of options builds it again.
+sqlite_options="-DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA -DSQLITE_ENABLE_DBSTAT_VTAB
+  -DSQLITE_SECURE_DELETE -DSQLITE_ENABLE_MATH_FUNCTIONS -DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_USE_URI=1
+  -DSQLITE_MAX_VARIABLE_NUMBER=250000"
+sqlite_options=$(echo $sqlite_options)
+if ! done_mark sqlite3 "$v $sqlite_options"; then
   src=$(unpack sqlite3)
   say "building SQLite $v"
   b=$cache/build/sqlite3; rm -rf "$b"; mkdir -p "$b"
   (cd "$b" && "$src/configure" --quiet >/dev/null && make -s sqlite3.c >/dev/null 2>&1) \
     || fail "making the SQLite amalgamation (needs tclsh)"
-  ${triple}-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA \
-    -c "$b/sqlite3.c" -o "$b/sqlite3.o" || fail "compiling sqlite3.c"
+  # shellcheck disable=SC2086 # one word per option
+  ${triple}-gcc-posix -O2 $sqlite_options -c "$b/sqlite3.c" -o "$b/sqlite3.o" || fail "compiling sqlite3.c"
   ${triple}-ar rcs "$prefix/lib/libsqlite3.a" "$b/sqlite3.o" 2>/dev/null \
     || { mkdir -p "$prefix/lib"; ${triple}-ar rcs "$prefix/lib/libsqlite3.a" "$b/sqlite3.o"; }
   mkdir -p "$prefix/include"
   cp "$b/sqlite3.h" "$b/sqlite3ext.h" "$prefix/include/"
-  mark_done sqlite3 "$v"
+  mark_done sqlite3 "$v $sqlite_options"
 fi
 
 # --- libxlsxwriter ----------------------------------------------------------
 v=$(apt-cache showsrc libxlsxwriter | awk '/^Version:/{print $2; exit}')
-if ! done_mark libxlsxwriter "$v"; then
+# Its working files through its own tmpfileplus (TMP, TEMP, then the current
+# folder), not the C library's tmpfile(): Windows' tmpfile() makes them in the
+# root of the drive, where an account without administrator rights may not.
+if ! done_mark libxlsxwriter "$v tmpfileplus"; then
   src=$(unpack libxlsxwriter)
   say "building libxlsxwriter $v"
-  cmake_cross libxlsxwriter "$src" -DBUILD_SHARED_LIBS=OFF -DUSE_STANDARD_TMPFILE=ON
-  mark_done libxlsxwriter "$v"
+  rm -rf "$cache/build/libxlsxwriter"
+  cmake_cross libxlsxwriter "$src" -DBUILD_SHARED_LIBS=OFF -DUSE_STANDARD_TMPFILE=OFF
+  mark_done libxlsxwriter "$v tmpfileplus"
 fi
 
 # --- GoogleTest and Google Benchmark ----------------------------------------

@@ -232,6 +232,17 @@ void letterFormsFunction(sqlite3_context* context, int, sqlite3_value** argument
 } // namespace
 
 DataStore::DataStore(const QString& path) : path_(path), connection_(connect(path)) {
+    addFunctions();
+    // A file replaced as a whole (a restore) is read as after another
+    // program's write: no copy of any table is known to equal it.
+    connection_.whenReleased([this] { dataVersionQuery_.reset(); },
+                             [this] {
+                                 dataVersion_ = -1;
+                                 addFunctions();
+                             });
+}
+
+void DataStore::addFunctions() {
     const int rc = sqlite3_create_function_v2(connection_.handle(), "letter_forms", 1,
                                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                               &letterFormsFunction, nullptr, nullptr, nullptr);

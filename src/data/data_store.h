@@ -183,6 +183,8 @@ private:
     // Reads up to `rows` more rows into the read under way.
     void readMore(TableState& state, int rows);
 
+    // The SQL functions the store's statements use, on its connection.
+    void addFunctions();
     void refuseWritesWhenDamaged() const;
     void begin();
     void commit();

@@ -2,8 +2,11 @@
 
 #include "data/file_health.h"
 
+#include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -25,7 +28,22 @@ int noted(sqlite3* db, int extended) {
 
 } // namespace
 
-Connection Connection::openWith(const std::string& path, int flags) {
+namespace {
+
+// Every open connection of the process, so that FileReleased finds those of
+// a file.
+struct Open {
+    std::mutex mutex;
+    std::vector<Connection*> all;
+    std::uint64_t serials = 0;
+};
+
+Open& openConnections() {
+    static Open connections;
+    return connections;
+}
+
+sqlite3* openHandle(const std::string& path, int flags) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -51,7 +69,47 @@ Connection Connection::openWith(const std::string& path, int flags) {
         sqlite3_close(db);
         throw Error(extended, "cannot open " + path + ": " + message);
     }
-    return Connection(db);
+    return db;
+}
+
+// One key per file, however it was named.
+QString fileKey(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+Connection::Connection() {
+    enlist();
+}
+
+Connection::Connection(sqlite3* db, std::string path, int flags)
+    : db_(db), path_(std::move(path)), flags_(flags), thread_(std::this_thread::get_id()) {
+    enlist();
+}
+
+void Connection::enlist() noexcept {
+    auto& connections = openConnections();
+    const std::lock_guard lock(connections.mutex);
+    serial_ = ++connections.serials;
+    connections.all.push_back(this);
+}
+
+void Connection::leave() noexcept {
+    auto& connections = openConnections();
+    const std::lock_guard lock(connections.mutex);
+    std::erase(connections.all, this);
+}
+
+void Connection::whenReleased(std::function<void()> before, std::function<void()> after) {
+    beforeRelease_ = std::move(before);
+    afterReopen_ = std::move(after);
+}
+
+Connection Connection::openWith(const std::string& path, int flags) {
+    return Connection(openHandle(path, flags), path, flags);
 }
 
 Connection Connection::open(const std::string& path) {
@@ -68,14 +126,25 @@ Connection Connection::create(const std::string& path) {
 
 Connection::~Connection() {
     close();
+    leave();
 }
 
-Connection::Connection(Connection&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+Connection::Connection(Connection&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), path_(std::move(other.path_)), flags_(other.flags_),
+      thread_(other.thread_), beforeRelease_(std::move(other.beforeRelease_)),
+      afterReopen_(std::move(other.afterReopen_)) {
+    enlist();
+}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
     if (this != &other) {
         close();
         db_ = std::exchange(other.db_, nullptr);
+        path_ = std::move(other.path_);
+        flags_ = other.flags_;
+        thread_ = other.thread_;
+        beforeRelease_ = std::move(other.beforeRelease_);
+        afterReopen_ = std::move(other.afterReopen_);
     }
     return *this;
 }
@@ -84,6 +153,48 @@ void Connection::close() noexcept {
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
+    }
+}
+
+FileReleased::FileReleased(const QString& path) {
+    const QString key = fileKey(path);
+    std::vector<Connection*> mine;
+    {
+        auto& connections = openConnections();
+        const std::lock_guard lock(connections.mutex);
+        for (Connection* connection : connections.all) {
+            if (!connection->db_ || connection->thread_ != std::this_thread::get_id()) continue;
+            const char* file = sqlite3_db_filename(connection->db_, "main");
+            if (file && *file && fileKey(QString::fromUtf8(file)) == key) mine.push_back(connection);
+        }
+    }
+    for (Connection* connection : mine) {
+        if (connection->beforeRelease_) connection->beforeRelease_();
+        connection->close();
+        released_.emplace_back(connection, connection->serial_);
+    }
+}
+
+FileReleased::~FileReleased() {
+    for (const auto& [connection, serial] : released_) {
+        {
+            // Window events ran meanwhile: its owner may have closed it for good.
+            auto& connections = openConnections();
+            const std::lock_guard lock(connections.mutex);
+            const auto& all = connections.all;
+            const bool known = std::find(all.begin(), all.end(), connection) != all.end();
+            if (!known || connection->serial_ != serial || connection->db_) continue;
+        }
+        try {
+            connection->db_ = openHandle(connection->path_, connection->flags_);
+        } catch (const Error&) {
+            continue;
+        }
+        try {
+            if (connection->afterReopen_) connection->afterReopen_();
+        } catch (...) {
+            // Its owner tells the failure at the next use of what it set up.
+        }
     }
 }
 

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QString>
+
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
 
 // A thin RAII layer over the sqlite3 C API: one connection, one prepared
 // statement, and an exception that keeps the engine's result code.
@@ -31,7 +37,7 @@ public:
     // Opens (and creates when missing) a file; for tools and tests only.
     static Connection create(const std::string& path);
 
-    Connection() = default;
+    Connection();
     ~Connection();
     Connection(Connection&& other) noexcept;
     Connection& operator=(Connection&& other) noexcept;
@@ -47,10 +53,42 @@ public:
 
     [[noreturn]] void raise(int rc, std::string_view context) const;
 
+    // What the owner does when FileReleased closes the connection for a
+    // while: before, drop its prepared statements (the file stays open while
+    // any is left); after, set up again what it added to the connection
+    // (called only when it opened again).
+    void whenReleased(std::function<void()> before, std::function<void()> after);
+
 private:
-    explicit Connection(sqlite3* db) : db_(db) {}
+    friend class FileReleased;
+    Connection(sqlite3* db, std::string path, int flags);
     static Connection openWith(const std::string& path, int flags);
+    void enlist() noexcept;
+    void leave() noexcept;
     sqlite3* db_ = nullptr;
+    std::string path_;
+    int flags_ = 0;
+    std::thread::id thread_;
+    std::uint64_t serial_ = 0; // tells this connection from a later one at the same place
+    std::function<void()> beforeRelease_;
+    std::function<void()> afterReopen_;
+};
+
+// Closes every connection this thread has open to a file for as long as it
+// lives, then opens each again under the name it was opened with, onto
+// whatever file the name reaches by then: a system may refuse to replace a
+// file that is open (Windows opens it without letting it be removed). A
+// connection that cannot be opened again stays closed, and its use fails as
+// on a closed file. Connections of other threads are left alone.
+class FileReleased {
+public:
+    explicit FileReleased(const QString& path);
+    ~FileReleased();
+    FileReleased(const FileReleased&) = delete;
+    FileReleased& operator=(const FileReleased&) = delete;
+
+private:
+    std::vector<std::pair<Connection*, std::uint64_t>> released_;
 };
 
 class Statement {

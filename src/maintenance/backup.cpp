@@ -182,6 +182,11 @@ CopyOutcome copyInChunks(const QString& source, const QString& target,
     if (const auto failure = mover.drain()) return failedOn(*failure);
     in.close();
 
+    // The program's own connections to the target (the database, in a
+    // restore) let go of it while it is replaced, as some systems require,
+    // and open again after, onto the restored file or, when the replace
+    // failed, the one still there.
+    const sql::FileReleased released(target);
     // A journal left beside the old file would be rolled into the new one:
     // its removal is on disk before the new file takes the name.
     const QString journal = target + QStringLiteral("-journal");

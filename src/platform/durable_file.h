@@ -59,8 +59,10 @@ int removeLeftoverPartial(const QString& path);
 
 // A name under which a library that opens its output by name reaches the
 // file open on fd, and no other file: no other account can redirect it, as
-// it could the file's own name in a folder others may write to. Empty when
-// the system has no such name.
+// it could the file's own name in a folder others may write to. It is spelt
+// so that a C library's fopen() takes it (on Windows, a name of Persian
+// letters or a long one is given as its short name where the disk has one).
+// Empty when the system has no such name.
 QString privateNameOf(int fd);
 
 // Which file a name reaches, whatever the spelling of the name and through

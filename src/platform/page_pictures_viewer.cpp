@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
@@ -49,7 +50,11 @@ QString PagePicturesViewer::picturesBesideProgram() {
 bool PagePicturesViewer::load(const QString& path) {
     pages_.clear();
     const QFileInfo pdf(path);
-    if (pdf.isFile()) {
+    // The pictures are of the booklet: a file that is no PDF under its name
+    // shows nothing, as the PDF engine shows nothing of it.
+    QFile file(path);
+    const bool isPdf = pdf.isFile() && file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+    if (isPdf) {
         const QDir pictures(QDir(picturesFolder_).filePath(pdf.completeBaseName()));
         for (const QString& name :
              pictures.entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name)) {

@@ -35,7 +35,9 @@ void RecordViewTableModel::startFilling() {
 }
 
 void RecordViewTableModel::fillSlice() {
-    if (!view_) {
+    // A view closed with its window has nothing more to read; the window goes
+    // only after later events, and this timer may come first (as on Windows).
+    if (!view_ || !view_->isOpen()) {
         filling_.stop();
         return;
     }

@@ -16,8 +16,8 @@
 
 // Windows keeps a folder's names in the file system's journal: a rename made
 // with MOVEFILE_WRITE_THROUGH is on disk when it returns, and a folder has
-// nothing of its own to force. A save holds its partial file with a lock on
-// its bytes (LockFileEx), which the system drops however the process ends.
+// nothing of its own to force. A save holds its partial file with a lock
+// (LockFileEx), which the system drops however the process ends.
 namespace pentarix::platform {
 
 using windows::handleOf;
@@ -46,12 +46,16 @@ bool identityOfName(const QString& path, Identity& identity) {
     return known;
 }
 
-// Locks every byte of the file for this handle alone; false when another
-// handle holds the lock.
-bool lockWhole(HANDLE handle) {
-    OVERLAPPED whole{};
-    return ::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
-                        &whole);
+// Takes the lock that marks a partial file as held, for this handle alone;
+// false when another handle holds it. The lock is on one byte far past any
+// size a file of ours reaches (2^62): a lock on the bytes themselves would
+// also refuse the writes of a library that opens the partial file by name,
+// through a handle of its own.
+bool lockHeld(HANDLE handle) {
+    OVERLAPPED farPastTheEnd{};
+    farPastTheEnd.Offset = 0;
+    farPastTheEnd.OffsetHigh = DWORD{1} << 30;
+    return ::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &farPastTheEnd);
 }
 
 } // namespace
@@ -95,14 +99,21 @@ int removeLeftoverPartial(const QString& path) {
     // No save of ours leaves a link; the link goes, not what it reaches.
     if (status.link) return removeName(path);
     if (!status.regular) return EEXIST; // no save of ours made that
-    const HANDLE handle = ::CreateFileW(widePath(path).c_str(), GENERIC_READ | DELETE, kShareAll, nullptr,
+    // Windows removes no file marked read-only (a copy onto a read-only
+    // target leaves its partial file so); as elsewhere, the mark does not
+    // keep a leftover. A live save's partial file is never marked.
+    const std::wstring name = widePath(path);
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        ::SetFileAttributesW(name.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+    const HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_READ | DELETE, kShareAll, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const int error = lastError();
         return error == ENOENT ? 0 : error;
     }
     int result = 0;
-    if (!lockWhole(handle)) {
+    if (!lockHeld(handle)) {
         result = EBUSY;
     } else {
         // The file opened is the file removed, whatever became of its name.
@@ -115,24 +126,68 @@ int removeLeftoverPartial(const QString& path) {
     return result;
 }
 
+namespace {
+
+// The name the system gave, without the prefix of its long form.
+QString withoutLongPrefix(QString name) {
+    if (name.startsWith(QStringLiteral("\\\\?\\UNC\\")))
+        name = QStringLiteral("\\\\") + name.mid(8);
+    else if (name.startsWith(QStringLiteral("\\\\?\\")))
+        name = name.mid(4);
+    return QDir::fromNativeSeparators(name);
+}
+
+bool plainAscii(const QString& name) {
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
+    }
+    return true;
+}
+
+// The file's short name (each part at most 8.3 letters, made by the file
+// system), when it has one that is plain ASCII and short enough for the old
+// calls; empty otherwise.
+QString shortNameOf(const QString& longName) {
+    const std::wstring wide = widePath(longName);
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length =
+            ::GetShortPathNameW(wide.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return QString();
+        if (length < buffer.size()) {
+            const QString name = withoutLongPrefix(QString::fromWCharArray(buffer.data(), length));
+            return plainAscii(name) && name.size() < MAX_PATH ? name : QString();
+        }
+        buffer.resize(length + 1);
+    }
+}
+
+} // namespace
+
 QString privateNameOf(int fd) {
     // Windows has no name of its own for an open file. The file's full name
     // serves: it lies in a folder the operator's account alone may change.
     std::vector<wchar_t> buffer(MAX_PATH);
+    QString name;
     for (;;) {
         const DWORD length = ::GetFinalPathNameByHandleW(
             handleOf(fd), buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
         if (length == 0) return QString();
         if (length < buffer.size()) {
-            QString name = QString::fromWCharArray(buffer.data(), length);
-            if (name.startsWith(QStringLiteral("\\\\?\\UNC\\")))
-                name = QStringLiteral("\\\\") + name.mid(8);
-            else if (name.startsWith(QStringLiteral("\\\\?\\")))
-                name = name.mid(4);
-            return QDir::fromNativeSeparators(name);
+            name = withoutLongPrefix(QString::fromWCharArray(buffer.data(), length));
+            break;
         }
         buffer.resize(length + 1);
     }
+    // The libraries that open it by name are C libraries built with mingw:
+    // libxlsxwriter's zip writer calls the C library's narrow fopen(), which
+    // reads the name in the system's ANSI code page and knows no long names.
+    // A name of Persian letters, or a long one, reaches it as its short name;
+    // a volume that makes no short names leaves the full name, and such a
+    // library then fails with its own error, told to the operator.
+    if (plainAscii(name) && name.size() < MAX_PATH) return name;
+    const QString shortName = shortNameOf(name);
+    return shortName.isEmpty() ? name : shortName;
 }
 
 std::optional<FileIdentity> identityOf(const QString& path) {
@@ -160,7 +215,7 @@ bool PartialFile::prepare() {
     }
     // Held while the file is written: a partial file nobody holds is a
     // leftover that another save, or the next start, may remove.
-    if (!lockWhole(handleOf(fresh.get()))) {
+    if (!lockHeld(handleOf(fresh.get()))) {
         error_ = EBUSY;
         return false;
     }

@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace pentarix::test {
@@ -26,6 +30,22 @@ bool libraryIsLoaded(const QString& stem) {
         if (slash >= 0 && line.mid(slash + 1).startsWith(stem)) return true;
     }
     return false;
+}
+
+QString writeThroughASecondOpening(const QString& path, const QByteArray& bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return QStringLiteral("open: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    QString problem;
+    struct flock lock{};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_len = bytes.size();
+    if (::fcntl(fd, F_SETLK, &lock) != 0)
+        problem = QStringLiteral("lock: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    else if (::pwrite(fd, bytes.constData(), static_cast<size_t>(bytes.size()), 0) != bytes.size())
+        problem = QStringLiteral("write: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    ::close(fd);
+    return problem;
 }
 
 } // namespace pentarix::test

@@ -128,4 +128,25 @@ bool libraryIsLoaded(const QString& stem) {
     return false;
 }
 
+QString writeThroughASecondOpening(const QString& path, const QByteArray& bytes) {
+    // The long form, for names longer than the old limit of 260.
+    const std::wstring name =
+        L"\\\\?\\" + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdWString();
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return QStringLiteral("open: error %1").arg(GetLastError());
+    QString problem;
+    OVERLAPPED first{};
+    DWORD written = 0;
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                    static_cast<DWORD>(bytes.size()), 0, &first))
+        problem = QStringLiteral("lock: error %1").arg(GetLastError());
+    else if (!WriteFile(file, bytes.constData(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+             written != static_cast<DWORD>(bytes.size()))
+        problem = QStringLiteral("write: error %1").arg(GetLastError());
+    CloseHandle(file);
+    return problem;
+}
+
 } // namespace pentarix::test
