@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <readstat.h>
 #include <xlsxwriter.h>
 
 #include <QScopeGuard>
