@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 using pentarix::DataError;
@@ -29,6 +30,22 @@ TEST(DataStore, DeliveredFileIsAccepted) {
     AppFolder folder;
     EXPECT_NO_THROW(DataStore::verify(DataStore::defaultPath()));
     EXPECT_TRUE(DataStore::defaultPath().endsWith(QLatin1String("Pentarix/Pentarix.mdb")));
+}
+
+// An operator whose account or folder has a Persian name: the engine is
+// handed the file's name whole (the ANSI code page of Windows has no Persian
+// letters, and a file it names is another one or none).
+TEST(DataStore, OpensAFileInAFolderWithAPersianName) {
+    AppFolder folder;
+    const QString persian = folder.filePath(QStringLiteral("پوشه\u200cی مراجعان"));
+    ASSERT_TRUE(QDir().mkpath(persian));
+    const QString path = QDir(persian).filePath(QStringLiteral("Pentarix.mdb"));
+    ASSERT_TRUE(QFile::copy(folder.databasePath(), path));
+    EXPECT_NO_THROW(DataStore::verify(path));
+    EXPECT_EQ(DataStore::examineeCountOf(path), 0);
+    const auto store = DataStore::of(path);
+    EXPECT_EQ(store->head(store->table(QStringLiteral("QU")), store->version(store->table(QStringLiteral("QU")))).count,
+              50);
 }
 
 TEST(DataStore, UnusableFilesAreRefusedWithoutCreatingAnything) {

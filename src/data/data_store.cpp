@@ -49,7 +49,7 @@ sql::Connection DataStore::connect(const QString& path) {
                         QStringLiteral("فایل بانک اطلاعاتی پیدا نشد:\n%1").arg(shownPath(path)));
     }
     try {
-        return sql::Connection::open(QFile::encodeName(path).toStdString());
+        return sql::Connection::open(sql::fileName(path));
     } catch (const sql::Error& e) {
         throw DataError(DataError::Kind::Unusable, QStringLiteral("فایل بانک اطلاعاتی باز نشد:\n%1\n%2")
                                                        .arg(shownPath(path), storageError(e).description()));
@@ -185,7 +185,7 @@ std::int64_t DataStore::examineeCountOf(const QString& path) {
         throw DataError(DataError::Kind::Missing, QStringLiteral("فایل پیدا نشد:\n%1").arg(shownPath(path)));
     }
     try {
-        const auto connection = sql::Connection::openReadOnly(QFile::encodeName(path).toStdString());
+        const auto connection = sql::Connection::openReadOnly(sql::fileName(path));
         sql::Statement table(connection, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
                                          "'IDE' COLLATE NOCASE");
         if (!table.step() || table.columnInt64(0) == 0) {

@@ -110,7 +110,7 @@ Verdict check(const std::string& file, const std::function<void(sqlite3*)>& open
 Verdict checkNow(const QString& path) {
     bool interrupted = false;
     const Verdict found = check(
-        QFile::encodeName(path).toStdString(), [](sqlite3*) {}, interrupted);
+        sql::fileName(path), [](sqlite3*) {}, interrupted);
     if (found != Verdict::Unchecked) record(keyOf(path), found);
     return verdict(path);
 }
@@ -128,7 +128,7 @@ IntegrityCheck::IntegrityCheck(const QString& path, QObject* parent)
     : QObject(parent), path_(path), run_(std::make_shared<Run>()) {
     const QString key = keyOf(path);
     record(key, Verdict::Checking);
-    run_->thread = std::thread([run = run_, key, file = QFile::encodeName(path).toStdString(), self = this] {
+    run_->thread = std::thread([run = run_, key, file = sql::fileName(path), self = this] {
         bool interrupted = false;
         const Verdict found = check(
             file,

@@ -12,6 +12,8 @@
 
 namespace pentarix::sql {
 
+std::string fileName(const QString& path) { return path.toUtf8().toStdString(); }
+
 namespace {
 
 // Every failure in which the engine reports damage marks the file, so that

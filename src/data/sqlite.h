@@ -27,6 +27,11 @@ private:
     int code_;
 };
 
+// The name the engine opens a file by: UTF-8 on every system, which the
+// engine turns into the system's own (on Windows its wide names; the ANSI
+// code page would lose Persian letters).
+std::string fileName(const QString& path);
+
 class Connection {
 public:
     // Opens an existing file for reading and writing; never creates one.

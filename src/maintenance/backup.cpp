@@ -43,10 +43,6 @@ QString damagedBackup(const QString& path) {
         .arg(shown(path));
 }
 
-QByteArray native(const QString& path) {
-    return QFile::encodeName(path);
-}
-
 using platform::Descriptor;
 
 // What went wrong, and on which side of the copy.
@@ -247,7 +243,7 @@ std::optional<QString> restoreSourceProblem(const QString& path) {
         return e.description();
     }
     try {
-        auto connection = sql::Connection::open(native(path).toStdString());
+        auto connection = sql::Connection::open(sql::fileName(path));
         sql::Statement check(connection, "PRAGMA integrity_check");
         if (!check.step() || check.columnText(0) != "ok") return damagedBackup(path);
     } catch (const sql::Error&) {
@@ -259,7 +255,7 @@ std::optional<QString> restoreSourceProblem(const QString& path) {
 DatabaseQuiet::DatabaseQuiet(const QString& path) {
     if (!QFileInfo(path).isFile()) return;
     try {
-        connection_ = sql::Connection::open(native(path).toStdString());
+        connection_ = sql::Connection::open(sql::fileName(path));
         connection_.exec("BEGIN");
         // The first read takes the shared lock; it stays until the end of the
         // transaction, and no writer can commit while it is held.

@@ -65,7 +65,7 @@ std::optional<QString> engineRefusal(const QString& path) {
     // A missing file is named by the check that follows.
     if (!QFileInfo(path).isFile()) return std::nullopt;
     try {
-        const auto connection = sql::Connection::open(QFile::encodeName(path).toStdString());
+        const auto connection = sql::Connection::open(sql::fileName(path));
         sql::Statement read(connection, "SELECT count(*) FROM sqlite_master");
         read.step();
     } catch (const sql::Error& e) {
