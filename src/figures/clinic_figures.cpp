@@ -225,18 +225,7 @@ bool ClinicFigures::prepare(DataStore& store, int rows) {
     ClinicFigures& figures = instance();
     if (figures.store_.lock().get() == &store) return true;
     std::unique_ptr<Gathering>& g = gathering();
-    if (!g || g->figures.store_.lock().get() != &store) {
-        g = std::make_unique<Gathering>();
-        g->figures.store_ = store.weak_from_this();
-        g->figures.ideVersion_ = store.version(store.table(QStringLiteral("IDE")));
-        g->figures.answerVersion_ = store.version(store.table(QStringLiteral("Answer")));
-        g->figures.readWhole_ = true;
-        g->figures.pinVersions(store);
-        // After the versions: a write by another program between the two is
-        // seen at the end, and the gathering begins again.
-        if (const auto companion = store.companion(QString::fromLatin1(kKeptSuffix)))
-            g->kept = openKept(companion->path, companion->stamp);
-    }
+    if (!g || g->figures.store_.lock().get() != &store) beginGathering(store);
     try {
         if (g->kept && g->figures.readKept(g->kept, rows)) return false;
         if (!g->kept && g->figures.readMore(store, g->phase, g->after, rows)) return false;
@@ -258,15 +247,32 @@ bool ClinicFigures::prepare(DataStore& store, int rows) {
     return true;
 }
 
+void ClinicFigures::beginGathering(DataStore& store) {
+    std::unique_ptr<Gathering>& g = gathering();
+    g = std::make_unique<Gathering>();
+    g->figures.store_ = store.weak_from_this();
+    g->figures.ideVersion_ = store.version(store.table(QStringLiteral("IDE")));
+    g->figures.answerVersion_ = store.version(store.table(QStringLiteral("Answer")));
+    g->figures.readWhole_ = true;
+    g->figures.pinVersions(store);
+    // After the versions: a write by another program between the two is
+    // seen at the end, and the gathering begins again.
+    if (const auto companion = store.companion(QString::fromLatin1(kKeptSuffix)))
+        g->kept = openKept(companion->path, companion->stamp);
+}
+
 ClinicFigures::TakeUp ClinicFigures::takeUpKept(DataStore& store, int rows) {
     if (instance().store_.lock().get() == &store) return TakeUp::Ready;
     const std::unique_ptr<Gathering>& g = gathering();
     const bool underWay = g && g->figures.store_.lock().get() == &store;
     if (underWay && !g->kept) return TakeUp::None;
     if (!underWay) {
-        // Only a kept file that opens under the records' stamp begins it.
-        const auto companion = store.companion(QString::fromLatin1(kKeptSuffix));
-        if (!companion || !openKept(companion->path, companion->stamp)) return TakeUp::None;
+        // Only a kept file that opens under the records' stamp goes on.
+        beginGathering(store);
+        if (!g->kept) {
+            gathering().reset();
+            return TakeUp::None;
+        }
     }
     if (prepare(store, rows)) return TakeUp::Ready;
     return g && g->kept ? TakeUp::More : TakeUp::None;
@@ -503,40 +509,39 @@ std::optional<StoredExaminee> ClinicFigures::examinee(DataStore& store, const QS
     return e;
 }
 
-void takeUpKeptFiguresAhead(QObject* owner, const std::shared_ptr<DataStore>& store) {
+namespace {
+
+// Calls `more` between window events, while the owner lives and the store is
+// open, until it says there is nothing more to do or fails.
+void stepBetweenEvents(QObject* owner, const std::shared_ptr<DataStore>& store,
+                       bool (*more)(DataStore& store)) {
     auto* timer = new QTimer(owner);
     timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, weak = store->weak_from_this()] {
-        ClinicFigures::TakeUp step = ClinicFigures::TakeUp::None;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, more, weak = store->weak_from_this()] {
+        bool again = false;
         try {
-            if (const std::shared_ptr<DataStore> open = weak.lock())
-                step = ClinicFigures::takeUpKept(*open, ClinicFigures::kSliceRows);
+            if (const std::shared_ptr<DataStore> open = weak.lock()) again = more(*open);
         } catch (...) {
-            step = ClinicFigures::TakeUp::None;
+            again = false;
         }
-        if (step == ClinicFigures::TakeUp::More) return;
+        if (again) return;
         timer->stop();
         timer->deleteLater();
     });
     timer->start();
 }
 
-void readFiguresAhead(QObject* owner, const std::shared_ptr<DataStore>& store) {
-    auto* timer = new QTimer(owner);
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, weak = store->weak_from_this()] {
-        bool ready = true;
-        try {
-            if (const std::shared_ptr<DataStore> open = weak.lock())
-                ready = ClinicFigures::prepare(*open, ClinicFigures::kSliceRows);
-        } catch (...) {
-            ready = true;
-        }
-        if (!ready) return;
-        timer->stop();
-        timer->deleteLater();
+} // namespace
+
+void takeUpKeptFiguresAhead(QObject* owner, const std::shared_ptr<DataStore>& store) {
+    stepBetweenEvents(owner, store, [](DataStore& open) {
+        return ClinicFigures::takeUpKept(open, ClinicFigures::kSliceRows) == ClinicFigures::TakeUp::More;
     });
-    timer->start();
+}
+
+void readFiguresAhead(QObject* owner, const std::shared_ptr<DataStore>& store) {
+    stepBetweenEvents(owner, store,
+                      [](DataStore& open) { return !ClinicFigures::prepare(open, ClinicFigures::kSliceRows); });
 }
 
 } // namespace pentarix::profile

@@ -118,6 +118,10 @@ private:
     using KeptFile = std::unique_ptr<Kept, Forget>;
     // Nothing when there is no kept file to open.
     static KeptFile openKept(const QString& path, const QByteArray& stamp);
+    // A gathering of the figures from the tables' present versions, taking
+    // up the file kept beside the database when there is one, else reading
+    // the records.
+    static void beginGathering(DataStore& store);
     bool readKept(KeptFile& kept, int rows);
     QByteArray keptBytes(const QByteArray& stamp) const;
     void readAll(DataStore& store);
